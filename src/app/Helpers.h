@@ -1,0 +1,49 @@
+#pragma once
+// Small text, path and file helpers shared by every subsystem.
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+QString PadWithZeros(const QString& text, int length);
+QString AddBackslash(const QString& path);     // appends the separator unless the path ends in / or '\'
+QString ExtractFolder(const QString& path);    // up to and including the last / or '\'; empty if none
+QString ExtractFileName(const QString& path);  // after the last / or '\'
+QString StripExtension(const QString& name);   // before the last '.'
+QString PlayerTypeName(int type);              // 1 Security, 2 Din, 3 Replay, 4 Panel
+QString SecondsToTime(qint64 seconds);         // "hh.mm.ss", hours at least two digits
+
+// A folder picker rooted at the desktop; empty text when cancelled.
+QString BrowseForFolder(QWidget* ownerWindow, const QString& prompt);
+
+// The existing entry of `folder` whose name equals `name` without regard to case (the exact
+// spelling wins); empty text when there is none.
+QString findEntryIgnoringCase(const QString& folder, const QString& name);
+
+// True for a name that can be joined to a folder without leaving it: not empty, no / or '\',
+// not "." or "..".
+bool isPlainFileName(const QString& name);
+
+struct CopyFailure {
+    QString source;
+    QString destination;
+    QString reason;
+};
+
+struct CopyOutcome {
+    QList<CopyFailure> failures;
+    bool cancelled = false;
+    bool succeeded() const { return failures.isEmpty() && !cancelled; }
+};
+
+// Copies the n-th source of `sources` to the n-th destination of `destinations`; both are lists
+// of paths each preceded by "|". A source whose name holds a wildcard ("*.*", "*.mp3") copies every
+// match, subfolders included, into the folder named by its destination. Destination folders are
+// made as needed and existing files are replaced without asking. A progress window with Cancel is
+// shown; a cancel sets OperationCancelled. Every failed copy is returned with its reason.
+CopyOutcome CopyFiles(const QString& sources, const QString& destinations, QWidget* owner = nullptr);
+
+// Copies one file, replacing the destination only once the copy is complete and flushed.
+// Returns an empty text on success, otherwise the reason.
+QString copyOneFile(const QString& source, const QString& destination);

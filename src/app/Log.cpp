@@ -1,0 +1,26 @@
+#include "app/Log.h"
+
+#include "app/AppState.h"
+#include "app/Ini.h"
+#include "app/ProgramFolder.h"
+#include "app/TextFile.h"
+
+#include <QDateTime>
+#include <QDir>
+
+QString logFolder() { return programPath("Logs"); }
+
+void InitLog()
+{
+    AppSettings.DebugLogging = ReadIni(settingsFilePath(), "Config", "EnableDebug", "") == "1";
+    if (AppSettings.DebugLogging && !QDir().mkpath(logFolder()))
+        AppSettings.DebugLogging = false;
+}
+
+void WriteLog(const QString& text)
+{
+    QDir().mkpath(logFolder());
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString file = logFolder() + "/" + now.toString("yyyyMMdd") + ".log";
+    appendTextLine(file, now.toString("HH:mm:ss") + " " + text);
+}

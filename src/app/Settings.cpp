@@ -1,0 +1,40 @@
+#include "app/Settings.h"
+
+#include "app/AppState.h"
+#include "app/Ini.h"
+#include "app/ProgramFolder.h"
+#include "app/Widgets.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+QString defaultProjectsFolder() { return programPath("Projects"); }
+
+void LoadSettings()
+{
+    const QString settings = settingsFilePath();
+    AppSettings.ProjectsDir = ReadIni(settings, "Path", "ProjectsDir", "");
+    if (AppSettings.ProjectsDir.isEmpty()) {
+        WriteIni(settings, "Path", "ProjectsDir", defaultProjectsFolder());
+        QDir().mkdir(defaultProjectsFolder());
+        yieldToEvents();
+        AppSettings.ProjectsDir = ReadIni(settings, "Path", "ProjectsDir", "");
+    }
+    const QString external = ReadIni(settings, "Config", "UseExternalPlayer", "");
+    if (!external.isEmpty()) {
+        AppSettings.UseExternalPlayer = external == "1";
+    } else {
+        WriteIni(settings, "Config", "UseExternalPlayer", "0");
+        AppSettings.UseExternalPlayer = false;
+    }
+}
+
+QString lastMp3Folder()
+{
+    QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (music.isEmpty() || !QDir(music).exists())
+        music = QDir::homePath();
+    return ReadIni(settingsFilePath(), "Path", "LastMp3Dir", music);
+}
+
+void rememberMp3Folder(const QString& folder) { WriteIni(settingsFilePath(), "Path", "LastMp3Dir", folder); }

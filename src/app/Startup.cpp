@@ -1,0 +1,108 @@
+#include "app/Startup.h"
+
+#include "app/AppState.h"
+#include "app/Language.h"
+#include "app/Log.h"
+#include "app/ProgramEnd.h"
+#include "app/Settings.h"
+#include "app/Widgets.h"
+#include "app/frmConfig.h"
+#include "app/frmMain.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+QString& processCommandLine()
+{
+    static QString commandLine;
+    return commandLine;
+}
+}
+
+void setProcessCommandLine(const QString& commandLine) { processCommandLine() = commandLine; }
+
+QString programVersion() { return QStringLiteral(ORVEL_VERSION); }
+
+void Main()
+{
+    QString commandLine;
+    if (!FirstStartDone) {
+        commandLine = processCommandLine();
+        FirstStartDone = true;
+    }
+    InitLanguage();
+    if (programEndRequested())
+        return;
+
+    auto* splash = new frmSplash;
+    if (commandLine.trimmed() == "/C")
+        splash->frmRichiedente = [] { return new frmConfig; };
+    else
+        splash->frmRichiedente = [] { return new frmMain; };
+    splash->show();
+    yieldToEvents();
+
+    InitLog();
+    splash->tmrChiusura()->start();
+    LoadSettings();
+    if (programEndRequested())
+        return;
+    if (!QDir(AppSettings.ProjectsDir).exists())
+        QDir().mkdir(AppSettings.ProjectsDir);
+}
+
+frmSplash::frmSplash(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName("frmSplash");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+
+    auto* title = new QLabel("Orvel", this);
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 3);
+    font.setBold(true);
+    title->setFont(font);
+    title->setAlignment(Qt::AlignCenter);
+    auto* subtitle = new QLabel(tr("MP3 player configuration"), this);
+    subtitle->setAlignment(Qt::AlignCenter);
+    m_lblVersion = new QLabel("0.0.0", this);
+    m_lblVersion->setObjectName("lblVersion");
+    m_lblVersion->setAlignment(Qt::AlignRight);
+    m_lblVersion->setText(programVersion());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 30, 20, 12);
+    layout->addWidget(title);
+    layout->addWidget(subtitle);
+    layout->addStretch();
+    layout->addWidget(m_lblVersion);
+    setFixedSize(420, 220);
+    setStyleSheet("frmSplash { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1f4e79, stop:1 #2e86c1); }"
+                  "QLabel { color: white; }");
+
+    m_tmrChiusura = new QTimer(this);
+    m_tmrChiusura->setObjectName("tmrChiusura");
+    m_tmrChiusura->setInterval(kSplashMilliseconds);
+    m_tmrChiusura->setSingleShot(true);
+    connect(m_tmrChiusura, &QTimer::timeout, this, &frmSplash::tmrChiusura_Timer);
+}
+
+void frmSplash::tmrChiusura_Timer()
+{
+    m_tmrChiusura->stop();
+    close();
+}
+
+void frmSplash::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (frmRichiedente) {
+        if (QWidget* next = frmRichiedente())
+            next->show();
+    }
+}

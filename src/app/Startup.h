@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QTimer;
+
+// The program's command line as given at process start ("/C" opens the configuration screen).
+void setProcessCommandLine(const QString& commandLine);
+
+// Start-up: language, splash, log, settings, projects folder. Runs at process start and again
+// each time the configuration screen closes; the command line counts on the first run only.
+void Main();
+
+class frmSplash : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSplash(QWidget* parent = nullptr);
+    std::function<QWidget*()> frmRichiedente; // makes the screen shown when the splash closes
+    QTimer* tmrChiusura() const { return m_tmrChiusura; }
+    void tmrChiusura_Timer(); // what the timer does: close the splash
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLabel* m_lblVersion = nullptr;
+    QTimer* m_tmrChiusura = nullptr;
+};
+
+constexpr int kSplashMilliseconds = 2000;
+QString programVersion(); // "major.minor.revision"

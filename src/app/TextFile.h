@@ -1,0 +1,26 @@
+#pragma once
+// Every text file the program reads or writes goes through these functions.
+// Writing: CR LF after every line, Windows-1252 when every character fits, UTF-8 (no BOM) otherwise.
+// Reading: UTF-8 when the bytes are valid UTF-8, Windows-1252 otherwise; any line end is accepted.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+QString decodeText(const QByteArray& bytes);
+QByteArray encodeText(const QString& text);
+
+// Splits text at CR LF, LF or CR; a final line end does not make an empty last line.
+QStringList splitLines(const QString& text);
+QString joinLines(const QStringList& lines); // every line followed by CR LF
+
+std::optional<QString> readTextFile(const QString& path);
+std::optional<QStringList> readTextLines(const QString& path);
+
+// Writes beside the target and renames over it, so the old file is never half written.
+bool writeTextFileAtomically(const QString& path, const QString& text);
+bool writeLinesAtomically(const QString& path, const QStringList& lines);
+
+// Opens for appending (creating the file), writes one line with CR LF, closes.
+bool appendTextLine(const QString& path, const QString& line);

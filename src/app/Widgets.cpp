@@ -1,0 +1,77 @@
+#include "app/Widgets.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+QToolButton* makePictureButton(QWidget* parent, const QString& objectName, const QIcon& icon,
+                               const QString& toolTip, int iconSize)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setIcon(icon);
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setToolTip(toolTip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+ClickableLabel* makeButtonLabel(QWidget* parent, const QString& objectName, const QString& caption,
+                                const QString& tag)
+{
+    auto* label = new ClickableLabel(caption, parent);
+    label->setObjectName(objectName);
+    setTag(label, tag);
+    return label;
+}
+
+void setTag(QObject* control, const QString& tag) { control->setProperty("Tag", tag); }
+
+QString tagOf(const QObject* control) { return control->property("Tag").toString(); }
+
+void setIndex(QObject* control, int index)
+{
+    control->setProperty("Index", index);
+    control->setObjectName(control->objectName() + "_" + QString::number(index));
+}
+
+BusyCursor::BusyCursor()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void yieldToEvents() { QCoreApplication::processEvents(); }
+
+void SetTopMost(QWidget* window, bool on)
+{
+    if (!window)
+        return;
+    const QRect geometry = window->geometry();
+    const bool wasVisible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    window->setGeometry(geometry);
+    if (wasVisible)
+        window->show();
+}

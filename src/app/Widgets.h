@@ -1,0 +1,46 @@
+#pragma once
+// Small building blocks shared by every screen.
+
+#include <QIcon>
+#include <QLabel>
+#include <QString>
+#include <QToolButton>
+
+class QWidget;
+
+// A label that acts like the picture button beside it.
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickableLabel(const QString& text = {}, QWidget* parent = nullptr);
+signals:
+    void clicked();
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A flat tool button with an icon: the program's picture button.
+QToolButton* makePictureButton(QWidget* parent, const QString& objectName, const QIcon& icon,
+                               const QString& toolTip = {}, int iconSize = 40);
+ClickableLabel* makeButtonLabel(QWidget* parent, const QString& objectName, const QString& caption,
+                                const QString& tag);
+
+// `Tag` and `Index` are what TranslateForm and control arrays read.
+void setTag(QObject* control, const QString& tag);
+QString tagOf(const QObject* control);
+void setIndex(QObject* control, int index); // also names the control "<name>_<index>"
+
+// Shows the busy pointer for the lifetime of the guard.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Processes pending window events ("yield to the event loop").
+void yieldToEvents();
+
+// Turns "always on top" on or off without moving or resizing the window.
+void SetTopMost(QWidget* window, bool on);

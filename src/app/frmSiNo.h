@@ -1,0 +1,42 @@
+#pragma once
+// The program's own message dialog: a yes/no question, or a notice with one button.
+
+#include <QDialog>
+
+class ClickableLabel;
+class QFrame;
+class QLabel;
+class QToolButton;
+
+class frmSiNo : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSiNo(QWidget* parent = nullptr);
+
+    void setNota(const QString& text);
+    void setNotaColor(const QColor& color);
+    // Turns the dialog into a notice with one button captioned `TestoOK`.
+    void MostraSoloOk(const QString& TestoOK);
+    void Reimposta() {}
+
+    // 1 yes or OK, 2 no, 0 while unanswered; also copied to the shared DialogResult.
+    int result() const { return m_result; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override {}
+
+private:
+    void answer(int result);
+    QFrame* makeAnswerArea(const QString& name, QToolButton*& picture, ClickableLabel*& label, int result);
+
+    QLabel* m_lblNota = nullptr;
+    QFrame* m_cmdSi = nullptr;
+    QFrame* m_cmdNo = nullptr;
+    QToolButton* m_picSi = nullptr;
+    QToolButton* m_picNo = nullptr;
+    ClickableLabel* m_lblYes = nullptr;
+    ClickableLabel* m_lblNo = nullptr;
+    int m_result = 0;
+};

@@ -1,0 +1,107 @@
+#include "support/TestProgram.h"
+
+#include "app/AppState.h"
+#include "app/ProgramEnd.h"
+#include "app/ProgramFolder.h"
+#include "app/Shell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+QString builtProgramFolder() { return QStringLiteral(ORVEL_BUILT_PROGRAM_DIR); }
+QString sourceFolder() { return QStringLiteral(ORVEL_SOURCE_DIR); }
+
+TestProgram::TestProgram()
+{
+    closeAllWindows();
+    resetSharedState();
+    setProgramFolder(m_dir.path());
+    setProgramEndHandler([this] { ++m_programEnds; });
+    setShellOpener([this](const QString& p) {
+        m_opened << p;
+        return true;
+    });
+}
+
+TestProgram::~TestProgram()
+{
+    closeAllWindows();
+    setShellOpener({});
+    setProgramEndHandler({});
+    setProgramFolder({});
+    resetSharedState();
+}
+
+QString TestProgram::folder() const { return m_dir.path(); }
+
+QString TestProgram::path(const QString& relative) const { return m_dir.path() + "/" + relative; }
+
+void TestProgram::installResource(const QString& relative)
+{
+    const QString from = builtProgramFolder() + "/" + relative;
+    const QFileInfo info(from);
+    ASSERT_TRUE(info.exists()) << from.toStdString();
+    if (info.isFile()) {
+        QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+        QFile::remove(path(relative));
+        ASSERT_TRUE(QFile::copy(from, path(relative)));
+        return;
+    }
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        installResource(relative + "/" + QDir(from).relativeFilePath(file));
+    }
+}
+
+void TestProgram::writeFile(const QString& relative, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+    QFile file(path(relative));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+void TestProgram::writeSettings(const QStringList& lines)
+{
+    writeFile("OrvelCfg.ini", (lines.join("\r\n") + "\r\n").toUtf8());
+}
+
+QString TestProgram::readFile(const QString& relative) const
+{
+    QFile file(path(relative));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void closeAllWindows()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        w->hide();
+        w->deleteLater();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QWidget* visibleWindow(const QString& objectName)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == objectName)
+            return w;
+    return nullptr;
+}
+
+QWidget* firstVisibleWindowOfType(const char* className)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits(className))
+            return w;
+    return nullptr;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Gives a test its own program folder, fresh shared state, and records the program's ends and
+// every file or folder it asks the desktop to open.
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class TestProgram {
+public:
+    TestProgram();
+    ~TestProgram();
+    TestProgram(const TestProgram&) = delete;
+    TestProgram& operator=(const TestProgram&) = delete;
+
+    QString folder() const;                       // the program folder, no trailing separator
+    QString path(const QString& relative) const;  // folder() + "/" + relative
+    QString settingsFile() const { return path("OrvelCfg.ini"); }
+
+    // Copies a file or folder of the built program folder (resources) into this program folder.
+    void installResource(const QString& relative);
+    // Writes raw bytes to a file under the program folder, making its folder.
+    void writeFile(const QString& relative, const QByteArray& bytes);
+    // A settings file holding `lines` joined by CR LF.
+    void writeSettings(const QStringList& lines);
+    QString readFile(const QString& relative) const;
+
+    int programEnds() const { return m_programEnds; }
+    const QStringList& opened() const { return m_opened; }
+
+private:
+    QTemporaryDir m_dir;
+    int m_programEnds = 0;
+    QStringList m_opened;
+};
+
+// Closes and deletes every top-level window, then processes deferred deletions.
+void closeAllWindows();
+// The visible top-level window with this object name, or nullptr.
+QWidget* visibleWindow(const QString& objectName);
+QWidget* firstVisibleWindowOfType(const char* className);
+template <class T> T* visibleWindowOf()
+{
+    return static_cast<T*>(firstVisibleWindowOfType(T::staticMetaObject.className()));
+}
+QString builtProgramFolder();
+QString sourceFolder();
