@@ -8,6 +8,16 @@
 #include <QDateTime>
 #include <QDir>
 
+namespace {
+std::function<QDateTime()>& logClock()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+}
+
+void setLogClock(std::function<QDateTime()> clock) { logClock() = std::move(clock); }
+
 QString logFolder() { return programPath("Logs"); }
 
 void InitLog()
@@ -20,7 +30,7 @@ void InitLog()
 void WriteLog(const QString& text)
 {
     QDir().mkpath(logFolder());
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = logClock() ? logClock()() : QDateTime::currentDateTime();
     const QString file = logFolder() + "/" + now.toString("yyyyMMdd") + ".log";
     appendTextLine(file, now.toString("HH:mm:ss") + " " + text);
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
+#include <functional>
 
 // Decides from the settings whether the diagnostic log is on (AppSettings.DebugLogging).
 void InitLog();
@@ -7,3 +9,6 @@ void InitLog();
 // It does not look at DebugLogging: each caller decides.
 void WriteLog(const QString& text);
 QString logFolder();
+
+// The clock the log reads; tests set one (an empty function restores the system clock).
+void setLogClock(std::function<QDateTime()> clock);
