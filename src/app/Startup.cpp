@@ -11,7 +11,9 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -82,6 +84,8 @@ frmSplash::frmSplash(QWidget* parent)
     layout->addStretch();
     layout->addWidget(m_lblVersion);
     setFixedSize(420, 220);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     setStyleSheet("frmSplash { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #1f4e79, stop:1 #2e86c1); }"
                   "QLabel { color: white; }");
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QEventLoopLocker>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -25,6 +26,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The splash is not a window that keeps the program running on its own; this does, until the
+    // next screen is shown.
+    QEventLoopLocker m_keepRunning;
     QLabel* m_lblVersion = nullptr;
     QTimer* m_tmrChiusura = nullptr;
 };
