@@ -93,6 +93,8 @@ public:
         return std::make_unique<ProgressDialogReporter>(owner, title, total);
     }
 
+    int runModal(QDialog* dialog) override { return dialog->exec(); }
+
 private:
     static Answer messageBox(QWidget* owner, const Prompt& prompt)
     {
@@ -170,6 +172,8 @@ Answer showMessageBox(QWidget* owner, MessageIcon icon, MessageButtons buttons, 
     prompt.defaultAnswer = defaultAnswer;
     return dialogs().ask(owner, prompt);
 }
+
+int execModal(QDialog* dialog) { return dialogs().runModal(dialog); }
 
 QString pickOpenFile(QWidget* owner, const QString& title, const QString& startFolder, const QString& filter)
 {

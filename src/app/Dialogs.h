@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+class QDialog;
 class QWidget;
 
 enum class MessageIcon { None, Information, Warning, Question, Critical };
@@ -50,6 +51,9 @@ public:
     // Picker prompts; empty text when cancelled.
     virtual QString pick(QWidget* owner, const Prompt& prompt) = 0;
     virtual std::unique_ptr<ProgressReporter> beginProgress(QWidget* owner, const QString& title, int total) = 0;
+    // Shows one of the program's own modal screens (save dialog, parameter dialogs, name dialog...)
+    // and returns its result code.
+    virtual int runModal(QDialog* dialog) = 0;
 };
 
 DialogService& dialogs();
@@ -68,3 +72,4 @@ int showSiNoNotice(QWidget* owner, const QString& caption, const QString& note, 
 Answer showMessageBox(QWidget* owner, MessageIcon icon, MessageButtons buttons, const QString& title,
                       const QString& text, Answer defaultAnswer = Answer::None);
 QString pickOpenFile(QWidget* owner, const QString& title, const QString& startFolder, const QString& filter);
+int execModal(QDialog* dialog);

@@ -1,5 +1,7 @@
 #include "support/ScriptedDialogs.h"
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <gtest/gtest.h>
 
 QString describe(const Prompt& prompt)
@@ -18,6 +20,32 @@ ScriptedDialogs& ScriptedDialogs::choose(const QString& path)
 {
     m_script.push_back(path);
     return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::onModal(std::function<void(QDialog*)> handler)
+{
+    m_script.push_back(std::move(handler));
+    return *this;
+}
+
+int ScriptedDialogs::runModal(QDialog* dialog)
+{
+    m_modalScreens << dialog->objectName();
+    using Handler = std::function<void(QDialog*)>;
+    if (m_script.empty() || !std::holds_alternative<Handler>(m_script.front())) {
+        if (!m_lenient)
+            ADD_FAILURE() << "unscripted modal screen: " << dialog->objectName().toStdString();
+        return QDialog::Rejected;
+    }
+    const Handler handler = std::get<Handler>(m_script.front());
+    m_script.pop_front();
+    dialog->setResult(QDialog::Rejected);
+    dialog->show();
+    handler(dialog);
+    QCoreApplication::processEvents();
+    if (dialog->isVisible())
+        dialog->hide();
+    return dialog->result();
 }
 
 ScriptedDialogs& ScriptedDialogs::cancelProgressAfter(int steps)

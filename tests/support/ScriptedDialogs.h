@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <variant>
 
 class ScriptedDialogs : public DialogService {
@@ -17,6 +18,11 @@ public:
     ScriptedDialogs& choose(const QString& path);
     // Cancels the copy/progress window after `steps` calls to step().
     ScriptedDialogs& cancelProgressAfter(int steps);
+
+    // Drives the next modal screen: the handler gets the dialog (set up and translated, not yet
+    // shown) and acts on it, typically by clicking its buttons; the result is the dialog's result.
+    ScriptedDialogs& onModal(std::function<void(QDialog*)> handler);
+    QStringList modalScreens() const { return m_modalScreens; } // object names, in order
 
     // By default an unscripted prompt fails the test; a lenient script answers Ok/Yes or empty text.
     ScriptedDialogs& lenient(bool on = true);
@@ -30,10 +36,12 @@ public:
     Answer ask(QWidget* owner, const Prompt& prompt) override;
     QString pick(QWidget* owner, const Prompt& prompt) override;
     std::unique_ptr<ProgressReporter> beginProgress(QWidget* owner, const QString& title, int total) override;
+    int runModal(QDialog* dialog) override;
 
 private:
     friend class ScriptedProgress;
-    std::deque<std::variant<Answer, QString>> m_script;
+    std::deque<std::variant<Answer, QString, std::function<void(QDialog*)>>> m_script;
+    QStringList m_modalScreens;
     QList<Prompt> m_prompts;
     bool m_lenient = false;
     int m_cancelAfter = -1;

@@ -1,0 +1,30 @@
+#pragma once
+#include "card/ProgressWindow.h"
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+// The small always-on-top window that long operations show while they run.
+class frmProgress : public QWidget, public ProgressWindow {
+    Q_OBJECT
+public:
+    explicit frmProgress(QWidget* owner = nullptr);
+    ~frmProgress() override;
+
+    void setOperazione(const QString& text) override;
+    void setShown(bool shown) override;
+    void Annulla(); // the Cancel button
+
+protected:
+    void refresh() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QLabel* m_lblOperazione = nullptr;
+    QLabel* m_lblNumFile = nullptr;
+    QProgressBar* m_picBar = nullptr;
+    QTimer* m_tmrCicla = nullptr;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Asked before the player configuration editor saves: go on, and copy the input MP3 files too?
+
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+
+class frmSalva : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSalva(QWidget* parent = nullptr);
+
+    // True unless the user chose Save; a dialog closed any other way cancels the save.
+    bool AnnullaSalvataggio = true;
+    QPointer<QWidget> frmDaMostrare; // the editor, shown again when the dialog closes
+
+    void Salva();
+    void Indietro();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void done(int result) override;
+
+private:
+    QCheckBox* m_chkSaveMp3Inputs = nullptr;
+};
+
+// Shows the dialog over `editor`; returns true when the save is to go on (SaveMp3Inputs then
+// says whether the input MP3 files are copied).
+bool confirmProjectSave(QWidget* editor);
