@@ -1,0 +1,108 @@
+// Every text the program asks for must be in every language file installed with it: the codes
+// named in the sources, the codes built at run time, and the captions of every translated screen.
+
+#include "app/AppState.h"
+#include "app/Helpers.h"
+#include "app/Ini.h"
+#include "app/TextFile.h"
+#include "app/Widgets.h"
+#include "app/frmConfig.h"
+#include "app/frmMain.h"
+#include "card/frmProgress.h"
+#include "project/frmSalva.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestProgram.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QSet>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct TranslatedScreen {
+    int formNumber;
+    std::function<QWidget*()> make;
+};
+
+// Add every translated screen here.
+std::vector<TranslatedScreen> translatedScreens()
+{
+    return {
+        {2, [] { return new frmMain; }},
+        {7, [] { return new frmProgress; }},
+        {9, [] { return new frmConfig; }},
+        {12, [] { return new frmSalva; }},
+    };
+}
+
+// Codes the program builds at run time from a fixed head and a number.
+QSet<QString> runTimeCodes()
+{
+    QSet<QString> codes;
+    for (int config = 1; config <= 4; ++config)
+        codes << "010000" + QString::number(config);
+    for (int day = 1; day <= 7; ++day)
+        codes << "014000" + QString::number(day);
+    return codes;
+}
+
+QSet<QString> codesNamedInSources()
+{
+    static const QRegularExpression literal(R"re("(\d{7}|70008) ?")re");
+    QSet<QString> codes;
+    QDirIterator it(sourceFolder() + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString text = readTextFile(it.next()).value_or(QString());
+        for (const auto& match : literal.globalMatch(text))
+            codes << match.captured(1);
+    }
+    return codes;
+}
+
+QSet<QString> captionCodesOfScreens()
+{
+    QSet<QString> codes;
+    for (const TranslatedScreen& screen : translatedScreens()) {
+        std::unique_ptr<QWidget> form(screen.make());
+        const QString group = PadWithZeros(QString::number(screen.formNumber), 3);
+        codes << group + "0000";
+        for (QWidget* control : form->findChildren<QWidget*>()) {
+            const QString tag = tagOf(control);
+            const QString prefix = control->objectName().left(3);
+            if (!tag.isEmpty() && (prefix == "lbl" || prefix == "cmd" || prefix == "opt" || prefix == "fra"))
+                codes << group + PadWithZeros(tag, 4);
+        }
+    }
+    return codes;
+}
+
+TEST(LanguageCoverage, EveryLanguageFileHoldsEveryCodeTheProgramAsksFor)
+{
+    TestProgram program;
+    ScopedDialogs dialogs;
+    dialogs->lenient();
+    program.writeSettings({"[Config]", "UseExternalPlayer=0", "[Path]", "ProjectsDir=" + program.path("Projects")});
+
+    QSet<QString> required = codesNamedInSources() + runTimeCodes() + captionCodesOfScreens();
+    const QStringList languages = QDir(builtProgramFolder() + "/Language").entryList({"*.lan"}, QDir::Files);
+    ASSERT_GE(languages.size(), 2);
+    for (const QString& language : languages) {
+        const QString file = builtProgramFolder() + "/Language/" + language;
+        const IniText ini(readTextLines(file).value_or(QStringList()));
+        QStringList missing;
+        for (const QString& code : required)
+            if (ini.value("Strings", code).value_or(QString()).isEmpty())
+                missing << code;
+        missing.sort();
+        EXPECT_TRUE(missing.isEmpty()) << language.toStdString() << " lacks " << missing.join(", ").toStdString();
+        EXPECT_FALSE(ini.value("HelpFiles", "001").value_or(QString()).isEmpty()) << language.toStdString();
+        const QString help = ini.value("HelpFiles", "001").value_or(QString());
+        EXPECT_TRUE(QFile::exists(builtProgramFolder() + "/Help/" + help)) << help.toStdString();
+    }
+}
+
+} // namespace
