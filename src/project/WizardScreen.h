@@ -17,7 +17,8 @@ public:
     virtual void Back() = 0;
 
 protected:
-    // Closes this screen and shows `next`.
+    // Closes this screen and shows `next`. The screen is deleted soon after: nothing may touch it
+    // once this returns.
     void handOver(const ScreenRef& next);
     // The screen the close box leads to; the main menu unless a screen says otherwise.
     virtual ScreenRef closeBoxTarget() const;

@@ -83,13 +83,13 @@ void frmWizardDin1::GoOn()
     auto* naming = new frmRichiestaNomeForm;
     naming->frmDaMostrare = freshWizardStep<frmWizardDin1>();
     naming->NonCreareDirectory = false;
-    handOver(ScreenRef(naming));
     yieldToEvents();
+    handOver(ScreenRef(naming));
 }
 
 void frmWizardDin1::Back()
 {
     BusyCursor busy;
-    handOver(typeChoiceScreen());
     yieldToEvents();
+    handOver(typeChoiceScreen());
 }

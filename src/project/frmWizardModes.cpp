@@ -129,15 +129,15 @@ void frmWizardMode::GoOn()
     auto* naming = new frmRichiestaNomeForm;
     naming->frmDaMostrare = reopened();
     naming->NonCreareDirectory = false;
-    handOver(ScreenRef(naming));
     yieldToEvents();
+    handOver(ScreenRef(naming));
 }
 
 void frmWizardMode::Back()
 {
     BusyCursor busy;
-    handOver(typeChoiceScreen());
     yieldToEvents();
+    handOver(typeChoiceScreen());
 }
 
 frmWizardReplay1::frmWizardReplay1(QWidget* parent)
