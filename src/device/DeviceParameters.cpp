@@ -10,14 +10,14 @@ namespace {
 
 using W = ParameterWriter;
 
-DeviceParameter range(const char* key, W writer, int minimum, int maximum, int defaultValue)
+DeviceParameter range(const char* key, const char* caption, W writer, int minimum, int maximum, int defaultValue)
 {
-    return {key, writer, minimum, maximum, defaultValue, {}};
+    return {key, caption, writer, minimum, maximum, defaultValue, {}};
 }
 
-DeviceParameter oneOf(const char* key, W writer, QList<int> choices, int defaultValue)
+DeviceParameter oneOf(const char* key, const char* caption, W writer, QList<int> choices, int defaultValue)
 {
-    return {key, writer, choices.first(), choices.last(), defaultValue, choices};
+    return {key, caption, writer, choices.first(), choices.last(), defaultValue, choices};
 }
 
 const QStringList kSerialKeys = {"CMAD", "CMCK", "CMCL", "CMBR", "CMPR", "CMSB", "CMDB", "CMDR", "CMI3", "ORI3"};
@@ -44,10 +44,7 @@ bool isWritten(const DeviceParameter& p, const ShownSections& shown)
 
 bool equalsIgnoringCase(const QString& a, const char* b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-QString readValue(const QString& configTxt, const char* key)
-{
-    return ReadIni(configTxt, kDeviceSection, key, "");
-}
+QString readValue(const QString& configTxt, const char* key) { return readDeviceParameter(configTxt, key); }
 
 int readLevel(const QString& configTxt, const char* key, int defaultPosition)
 {
@@ -68,6 +65,16 @@ QString deviceParameterFile(const QString& projectFolder)
     return AddBackslash(projectFolder) + (existing.isEmpty() ? QString(kDeviceFileName) : existing);
 }
 
+QString readDeviceParameter(const QString& configTxt, const QString& key)
+{
+    return ReadIni(configTxt, kDeviceSection, key, "");
+}
+
+void writeDeviceParameter(const QString& configTxt, const QString& key, const QString& value)
+{
+    WriteIni(configTxt, kDeviceSection, key, value);
+}
+
 bool DeviceParameter::allows(int value) const
 {
     return choices.isEmpty() ? value >= minimum && value <= maximum : choices.contains(value);
@@ -76,40 +83,40 @@ bool DeviceParameter::allows(int value) const
 const QList<DeviceParameter>& deviceParameterCatalogue()
 {
     static const QList<DeviceParameter> catalogue = {
-        range("LOUT", W::Editor, 0, 20, 14),
-        range("LLOU", W::Editor, 0, 20, 0),
-        range("LTRE", W::Editor, 0, 20, 10),
-        range("LBAS", W::Editor, 0, 20, 10),
-        range("MOMN", W::Editor, 0, 1, 0),
-        range("IMOD", W::Editor, 0, 1, 1),
-        range("TPCM", W::Editor, 0, 255, 0),
-        range("MICP", W::Editor, 0, 1, 0),
-        range("MIRS", W::Editor, 0, 1, 0),
-        oneOf("MPLL", W::Editor, {5, 6}, 5),
-        range("CMAD", W::SerialPortDialog, 0, 64, 64),
-        range("CMCK", W::SerialPortDialog, 0, 1, 0),
-        range("CMCL", W::SerialPortDialog, 0, 1, 0),
-        range("CMBR", W::SerialPortDialog, 0, 3, 0),
-        range("CMPR", W::SerialPortDialog, 0, 2, 0),
-        range("CMSB", W::SerialPortDialog, 1, 2, 1),
-        range("CMDB", W::SerialPortDialog, 7, 8, 7),
-        range("CMDR", W::SerialPortDialog, 0, 15, 0),
-        range("CMI3", W::SerialPortDialog, 0, 5, 0),
-        range("ORI3", W::SerialPortDialog, 0, 1, 0),
-        range("OMON", W::ExtraDialog, 0, 1, 0),
-        range("INVR", W::ExtraDialog, 0, 1, 0),
-        range("PYDT", W::ExtraDialog, 0, 1, 0),
-        oneOf("PYDL", W::ExtraDialog, {0, 1, 2, 3, 4, 5, 10, 20, 30, 60, 120, 180, 240}, 0),
-        oneOf("TAPL", W::ExtraDialog, {0, 1, 2, 3, 4, 5, 6, 12, 18, 30, 60, 180, 240}, 0),
-        range("RSPL", W::ExtraDialog, 1, 50, 1),
-        range("MOMD", W::ExtraDialog, 0, 1, 0),
-        range("LMP3", W::FadeDialog, 0, 20, 14),
-        range("LLIN", W::FadeDialog, 0, 20, 14),
-        range("LLI2", W::FadeDialog, 0, 20, 14),
-        range("TAVC", W::FadeDialog, 0, 4, 0),
-        range("TFOU", W::FadeDialog, 1, 30, 1),
-        range("TFIN", W::FadeDialog, 1, 30, 1),
-        range("TADU", W::FadeDialog, 1, 30, 1),
+        range("LOUT", "Output Level", W::Editor, 0, 20, 14),
+        range("LLOU", "Loudness", W::Editor, 0, 20, 0),
+        range("LTRE", "Treble", W::Editor, 0, 20, 10),
+        range("LBAS", "Bass", W::Editor, 0, 20, 10),
+        range("MOMN", "Monitor", W::Editor, 0, 1, 0),
+        range("IMOD", "Modalità gestione ingressi", W::Editor, 0, 1, 1),
+        range("TPCM", "Tempo persistenza", W::Editor, 0, 255, 0),
+        range("MICP", "Continuos Play", W::Editor, 0, 1, 0),
+        range("MIRS", "Modalità restart", W::Editor, 0, 1, 0),
+        oneOf("MPLL", "Modalità loop playlist", W::Editor, {5, 6}, 5),
+        range("CMAD", "serial port: address (RS-485)", W::SerialPortDialog, 0, 64, 64),
+        range("CMCK", "serial port: checksum", W::SerialPortDialog, 0, 1, 0),
+        range("CMCL", "serial port: CR LF line end", W::SerialPortDialog, 0, 1, 0),
+        range("CMBR", "serial port: line speed", W::SerialPortDialog, 0, 3, 0),
+        range("CMPR", "serial port: CMPR, one of three settings", W::SerialPortDialog, 0, 2, 0),
+        range("CMSB", "serial port: stop bits", W::SerialPortDialog, 1, 2, 1),
+        range("CMDB", "serial port: data bits", W::SerialPortDialog, 7, 8, 7),
+        range("CMDR", "serial port: time (4 ms or 10 to 150 ms)", W::SerialPortDialog, 0, 15, 0),
+        range("CMI3", "serial port, second page: CMI3", W::SerialPortDialog, 0, 5, 0),
+        range("ORI3", "serial port, second page: ORI3", W::SerialPortDialog, 0, 1, 0),
+        range("OMON", "panel: OMON, one of two settings", W::ExtraDialog, 0, 1, 0),
+        range("INVR", "panel: bridge mode", W::ExtraDialog, 0, 1, 0),
+        range("PYDT", "panel, motion sensor: PYDT", W::ExtraDialog, 0, 1, 0),
+        oneOf("PYDL", "panel, motion sensor: PYDL", W::ExtraDialog, {0, 1, 2, 3, 4, 5, 10, 20, 30, 60, 120, 180, 240}, 0),
+        oneOf("TAPL", "panel, motion sensor: TAPL", W::ExtraDialog, {0, 1, 2, 3, 4, 5, 6, 12, 18, 30, 60, 180, 240}, 0),
+        range("RSPL", "panel, motion sensor: RSPL", W::ExtraDialog, 1, 50, 1),
+        range("MOMD", "panel: MOMD, one of two settings", W::ExtraDialog, 0, 1, 0),
+        range("LMP3", "level of the MP3 spot", W::FadeDialog, 0, 20, 14),
+        range("LLIN", "line-input level", W::FadeDialog, 0, 20, 14),
+        range("LLI2", "second line-input level", W::FadeDialog, 0, 20, 14),
+        range("TAVC", "reaction time of the automatic output-volume control", W::FadeDialog, 0, 4, 0),
+        range("TFOU", "fade time of the line input before the spot", W::FadeDialog, 1, 30, 1),
+        range("TFIN", "fade time of the line input after the spot", W::FadeDialog, 1, 30, 1),
+        range("TADU", "time before the end of the track at which the spot starts", W::FadeDialog, 1, 30, 1),
     };
     return catalogue;
 }
@@ -202,7 +209,7 @@ EditorParameters readEditorParameters(const QString& configTxt, bool readLoopMod
 
 void writeEditorParameters(const QString& configTxt, const EditorParameters& values, const ShownSections& shown)
 {
-    const auto write = [&](const char* key, const QString& value) { WriteIni(configTxt, kDeviceSection, key, value); };
+    const auto write = [&](const char* key, const QString& value) { writeDeviceParameter(configTxt, key, value); };
     const auto flag = [](bool on) { return QString(on ? "1" : "0"); };
     write("LOUT", QString::number(values.volume));
     write("LLOU", QString::number(values.loudness));

@@ -17,12 +17,18 @@ inline constexpr const char* kDeviceFileName = "Config.txt";
 // The project's Config.txt: the existing entry of the folder whatever its case, else "Config.txt".
 QString deviceParameterFile(const QString& projectFolder);
 
+// One entry of section "Config": ReadIni with an empty default (a missing file is created after
+// ReadIni's warning), WriteIni (a missing file stays missing). The one access path of every writer.
+QString readDeviceParameter(const QString& configTxt, const QString& key);
+void writeDeviceParameter(const QString& configTxt, const QString& key, const QString& value);
+
 // ---- catalogue ----
 
 enum class ParameterWriter { Editor, SerialPortDialog, ExtraDialog, FadeDialog };
 
 struct DeviceParameter {
     QString key;             // four upper-case letters
+    QString caption;         // what the setting is (the editor's built-in caption for its own keys)
     ParameterWriter writer;
     int minimum = 0;
     int maximum = 0;
