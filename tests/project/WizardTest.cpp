@@ -45,8 +45,10 @@ protected:
     {
         menu = new frmMain;
         menu->show();
+        Project.ProjectName = "left from before";
         click(menu, "picNuovoProgetto");
         EXPECT_FALSE(menu->isVisible());
+        EXPECT_TRUE(Project.ProjectName.isEmpty());
         return shown("frmWizard1");
     }
 
@@ -507,6 +509,21 @@ TEST_F(NamingTest, ExistingFolderInAnyCaseIsRefused)
     EXPECT_EQ(Project.ProjectName, "SHOP");
     EXPECT_EQ(projects(), QStringList{"Shop"});
     EXPECT_TRUE(QDir(projectPath("Shop")).isEmpty());
+}
+
+TEST_F(NamingTest, DotNamesCountAsExistingFolders)
+{
+    ScopedDialogs dialogs;
+    dialogs->answer(Answer::Ok).answer(Answer::Ok);
+    frmRichiestaNomeForm* naming = openNaming({});
+    for (const char* name : {".", ".."}) {
+        typeName(naming, name);
+        click(naming, "picGoOn");
+    }
+    EXPECT_EQ(dialogs->texts(), QStringList(2, T("0030010")));
+    EXPECT_EQ(program.programEnds(), 0);
+    EXPECT_FALSE(QFile::exists(program.path("Config.cfg")));
+    EXPECT_FALSE(QFile::exists(program.path("Projects/Config.cfg")));
 }
 
 TEST_F(NamingTest, EnterGoesOnOnlyWithAName)
