@@ -5,8 +5,7 @@
 #include "app/Screen.h"
 
 class QHBoxLayout;
-class QToolButton;
-class ClickableLabel;
+class QLabel;
 
 class WizardScreen : public Screen {
     Q_OBJECT
@@ -50,5 +49,4 @@ template <class T> ScreenRef freshWizardStep()
 }
 
 // A heading label in the wizard's style.
-class QLabel;
 QLabel* makeWizardHeading(QWidget* parent, const QString& objectName, const QString& caption, const QString& tag);
