@@ -22,8 +22,8 @@ QString codeAfter(const QString& firstCode, int steps)
 } // namespace
 
 frmWizardMode::frmWizardMode(const QString& objectName, int formNumber, const QString& playerName,
-                             const QString& optionName, const QList<OptionSpec>& options,
-                             const QList<ListSpec>& lists, QWidget* parent)
+                             const QString& optionName, const QList<OptionDefinition>& options,
+                             const QList<ListDefinition>& lists, QWidget* parent)
     : WizardScreen(objectName, parent), m_playerName(playerName)
 {
     BusyCursor busy;
@@ -31,9 +31,9 @@ frmWizardMode::frmWizardMode(const QString& objectName, int formNumber, const QS
     Project.PlayerMode = 1;
     setWindowTitle(playerName + " Player");
 
-    for (const ListSpec& spec : lists) {
+    for (const ListDefinition& definition : lists) {
         auto* list = new QComboBox(this);
-        list->setObjectName(spec.name);
+        list->setObjectName(definition.name);
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         m_lists.append(list);
     }
@@ -43,14 +43,14 @@ frmWizardMode::frmWizardMode(const QString& objectName, int formNumber, const QS
     grid->setVerticalSpacing(14);
     grid->setColumnStretch(1, 1);
     int row = 0;
-    for (const OptionSpec& spec : options) {
-        auto* button = new QRadioButton(spec.caption, this);
+    for (const OptionDefinition& definition : options) {
+        auto* button = new QRadioButton(definition.caption, this);
         button->setObjectName(optionName);
-        setIndex(button, spec.index);
-        setTag(button, spec.tag);
+        setIndex(button, definition.index);
+        setTag(button, definition.tag);
         group->addButton(button);
-        QComboBox* list = spec.list >= 0 ? m_lists[spec.list] : nullptr;
-        m_options.append({button, spec.mode, list});
+        QComboBox* list = definition.list >= 0 ? m_lists[definition.list] : nullptr;
+        m_options.append({button, definition.mode, list});
         grid->addWidget(button, row, 0);
         if (list)
             grid->addWidget(list, row, 1, Qt::AlignLeft);

@@ -16,13 +16,13 @@ public:
     void Back() override;
 
 protected:
-    struct ListSpec {
+    struct ListDefinition {
         const char* name;      // "cmbOrario", "cmbPlaylist"
         const char* firstCode; // language code of the first entry
         int firstMode;         // mode of the first entry; the next entries count on
         int entries;
     };
-    struct OptionSpec {
+    struct OptionDefinition {
         int index;             // the option's array index
         const char* tag;
         const char* caption;
@@ -30,7 +30,7 @@ protected:
         int list;              // index into the lists, or -1
     };
     frmWizardMode(const QString& objectName, int formNumber, const QString& playerName, const QString& optionName,
-                  const QList<OptionSpec>& options, const QList<ListSpec>& lists, QWidget* parent);
+                  const QList<OptionDefinition>& options, const QList<ListDefinition>& lists, QWidget* parent);
     // A fresh copy of this screen, for the naming screen's Back.
     virtual ScreenRef reopened() const = 0;
 
