@@ -16,6 +16,7 @@ public:
     template <class T> static ScreenRef fresh() { return ScreenRef(std::function<QWidget*()>([] { return new T; })); }
 
     explicit operator bool() const { return m_existing || m_make; }
+    QWidget* existing() const { return m_existing; } // the existing screen, if that is what it refers to
     QWidget* show() const; // returns the screen shown, or nullptr
 
 private:

@@ -6,6 +6,7 @@
 #include "app/Shell.h"
 #include "app/Widgets.h"
 #include "app/frmConfig.h"
+#include "project/frmWizard1.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -73,8 +74,14 @@ frmMain::frmMain(QWidget* parent) : Screen("frmMain", parent)
 
 void frmMain::NuovoProgetto()
 {
-    // The new-project wizard opens from here once it exists.
+    BusyCursor busy;
+    yieldToEvents();
     Project.ProjectName.clear();
+    hide();
+    auto* wizard = new frmWizard1;
+    wizard->frmDaMostrare = this;
+    wizard->show();
+    yieldToEvents();
 }
 
 void frmMain::CaricaProgetto()

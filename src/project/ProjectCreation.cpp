@@ -1,0 +1,108 @@
+#include "project/ProjectCreation.h"
+
+#include "app/Helpers.h"
+#include "app/Language.h"
+#include "device/DeviceParameters.h"
+#include "project/ProjectFolder.h"
+
+#include <QFile>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+// Step a of the filling: the fields the wizard leaves open.
+void completeRecord(ProjectRecord& project)
+{
+    switch (project.PlayerType) {
+    case 1:
+        project.PlayerConfig = 0;
+        project.PlayerMode = 0;
+        break;
+    case 2:
+        project.PlayerConfigDesc = GetString("010000" + QString::number(project.PlayerConfig));
+        project.PlayerMode = 0;
+        break;
+    default:
+        break;
+    }
+    project.Analyzer = false;
+}
+
+ProjectCreation failed(ProjectCreation::Failure failure, const QString& reason, int number = 0)
+{
+    return {failure, number, reason};
+}
+
+ProjectCreation makeFolder(const QString& folder)
+{
+    std::error_code error;
+    const std::filesystem::path path(QFile::encodeName(folder).toStdString());
+    if (std::filesystem::create_directory(path, error))
+        return {};
+    if (!error)
+        error = std::make_error_code(std::errc::file_exists);
+    return failed(ProjectCreation::Failure::FolderNotCreated, QString::fromStdString(error.message()), error.value());
+}
+
+void copyPicture(const ProjectRecord& project, const QString& programFolder)
+{
+    if (!isPlainFileName(project.PlayerName))
+        return;
+    const QString name = project.PlayerName + ".gif";
+    copyOneFile(AddBackslash(AddBackslash(programFolder) + "Pictures") + name, AddBackslash(project.ProjectFolder) + name);
+}
+
+QString copyTemplate(const ProjectRecord& project, const QString& programFolder)
+{
+    const QString existing = findEntryIgnoringCase(project.ProjectFolder, kDeviceFileName);
+    if (!existing.isEmpty() && !QFile::remove(AddBackslash(project.ProjectFolder) + existing))
+        return "the old Config.txt cannot be removed";
+    const QString name = templateFileName(project.PlayerType, project.PlayerConfig, project.PlayerMode);
+    if (name.isEmpty())
+        return "no template for this player type";
+    const QString defaults = AddBackslash(programFolder) + "Defaults";
+    const QString entry = findEntryIgnoringCase(defaults, name);
+    return copyOneFile(AddBackslash(defaults) + (entry.isEmpty() ? name : entry),
+                       AddBackslash(project.ProjectFolder) + kDeviceFileName);
+}
+
+} // namespace
+
+bool hasForbiddenCharacter(const QString& name)
+{
+    for (const char c : std::string_view(kForbiddenNameCharacters))
+        if (name.contains(QChar(c)))
+            return true;
+    return false;
+}
+
+bool isBlankName(const QString& name) { return name.trimmed().isEmpty(); }
+
+QString projectFolderFor(const QString& projectsDir, const QString& name) { return AddBackslash(projectsDir) + name; }
+
+bool projectFolderExists(const QString& projectsDir, const QString& name)
+{
+    return !findEntryIgnoringCase(projectsDir, name).isEmpty();
+}
+
+ProjectCreation createProjectFolder(ProjectRecord& project, const QString& programFolder)
+{
+    if (auto made = makeFolder(project.ProjectFolder); !made.succeeded())
+        return made;
+
+    completeRecord(project);
+    saveProjectFile(project);
+    copyPicture(project, programFolder);
+
+    if (const QString error = copyTemplate(project, programFolder); !error.isEmpty())
+        return failed(ProjectCreation::Failure::TemplateCopy, error);
+
+    const QString source = AddBackslash(programFolder) + kSourceDatabase;
+    for (const QString& database : databasesFor(project.PlayerType, project.PlayerConfig, project.PlayerMode)) {
+        if (const QString error = copyOneFile(source, AddBackslash(project.ProjectFolder) + database); !error.isEmpty())
+            return failed(ProjectCreation::Failure::DatabaseCopy, database + ": " + error);
+    }
+    return {};
+}

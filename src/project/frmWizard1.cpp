@@ -1,0 +1,148 @@
+#include "project/frmWizard1.h"
+
+#include "app/AppState.h"
+#include "app/Dialogs.h"
+#include "app/Helpers.h"
+#include "app/Language.h"
+#include "app/ProgramFolder.h"
+#include "app/Widgets.h"
+#include "project/frmRichiestaNomeForm.h"
+#include "project/frmWizardDin1.h"
+#include "project/frmWizardModes.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kFormNumber = 1;
+constexpr int kPictureSize = 128;
+
+QPixmap typePixmap(const QString& typeName)
+{
+    const QPixmap picture(programPath("Pictures/" + typeName + ".gif"));
+    if (picture.isNull())
+        return picture;
+    return picture.scaled(kPictureSize, kPictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+}
+
+TypePicture::TypePicture(const QString& objectName, QWidget* parent) : QLabel(parent)
+{
+    setObjectName(objectName);
+    setAlignment(Qt::AlignCenter);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumSize(kPictureSize, kPictureSize);
+}
+
+void TypePicture::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+}
+
+void TypePicture::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QLabel::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+frmWizard1::frmWizard1(QWidget* parent) : WizardScreen("frmWizard1", parent)
+{
+    setEscapeGoesBack(false);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(18);
+    const struct {
+        const char* picture;
+        const char* mark;
+        const char* typeName;
+    } types[] = {
+        {"picSecurity", "shaSecurity", "Security"},
+        {"picDin", "shaDIN", "Din"},
+        {"picReplay", "shaReplay", "Replay"},
+        {"picPanel", "shaPanel", "Panel"},
+    };
+    int column = 0;
+    for (const auto& t : types) {
+        auto* picture = new TypePicture(t.picture, this);
+        const QPixmap pixmap = typePixmap(t.typeName);
+        if (pixmap.isNull())
+            picture->setText(t.typeName);
+        else
+            picture->setPixmap(pixmap);
+        picture->setToolTip(t.typeName);
+        auto* mark = new QFrame(this);
+        mark->setObjectName(t.mark);
+        mark->setFixedHeight(5);
+        mark->setStyleSheet("background-color: palette(highlight); border-radius: 2px;");
+        auto* caption = new QLabel(t.typeName, this);
+        caption->setAlignment(Qt::AlignCenter);
+        grid->addWidget(picture, 0, column);
+        grid->addWidget(caption, 1, column);
+        grid->addWidget(mark, 2, column);
+        const QString name = t.picture;
+        connect(picture, &TypePicture::clicked, this, [this, name] { SelectType(name); });
+        connect(picture, &TypePicture::doubleClicked, this, [this, name] {
+            SelectType(name);
+            GoOn();
+        });
+        m_types.append({picture, mark});
+        ++column;
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 12);
+    layout->addLayout(grid);
+    layout->addStretch();
+    layout->addLayout(makeNavigationBar("2", "1"));
+
+    setWindowTitle("Wizard - " + GetString("9012001"));
+    TranslateForm(this, kFormNumber);
+    SelectType("picSecurity");
+    const QString chosen = PlayerTypeName(Project.PlayerType);
+    SelectType("pic" + (chosen.isEmpty() ? QString("Security") : chosen));
+}
+
+void frmWizard1::SelectType(const QString& pictureName)
+{
+    for (const TypeChoice& t : m_types)
+        t.mark->setVisible(t.picture->objectName() == pictureName);
+    Project.PlayerName = pictureName.mid(3);
+}
+
+void frmWizard1::GoOn()
+{
+    WizardScreen* next = nullptr;
+    if (Project.PlayerName == "Security") {
+        Project.PlayerType = 1;
+        Project.PlayerConfigDesc = "Security";
+        auto* naming = new frmRichiestaNomeForm;
+        naming->NonCreareDirectory = false;
+        next = naming;
+    } else if (Project.PlayerName == "Din") {
+        Project.PlayerType = 2;
+        next = new frmWizardDin1;
+    } else if (Project.PlayerName == "Replay") {
+        Project.PlayerType = 3;
+        next = new frmWizardReplay1;
+    } else if (Project.PlayerName == "Panel") {
+        Project.PlayerType = 4;
+        next = new frmWizardPanel1;
+    } else {
+        showSiNoNotice(this, GetString("9011009"), GetString("9012001"), GetString("0140022"));
+        return;
+    }
+    next->frmDaMostrare = typeChoiceScreen();
+    handOver(ScreenRef(next));
+}
+
+void frmWizard1::Back()
+{
+    Project.PlayerName.clear();
+    hide();
+    yieldToEvents();
+    handOver(mainMenuScreen());
+}
