@@ -6,6 +6,10 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <ostream>
+
+// Readable texts in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 QString builtTemplatePath(); // source.mdb beside the test program
 
