@@ -3,6 +3,8 @@
 # that replaces source.mdb only when sqlite3 succeeded, so a failed build never leaves half a database.
 
 if(CMAKE_SCRIPT_MODE_FILE)
+  get_filename_component(folder ${OUTPUT} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
   file(REMOVE ${OUTPUT}.tmp)
   execute_process(COMMAND ${SQLITE3} -bail -batch ${OUTPUT}.tmp
     INPUT_FILE ${SCHEMA} RESULT_VARIABLE rc ERROR_VARIABLE err)

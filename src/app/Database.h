@@ -1,8 +1,10 @@
 #pragma once
 // The project databases (inputcfg.mdb, playlist.mdb, scheduler.mdb and the editors' working copies)
 // are SQLite files reached through Qt SQL. Every editor owns one DbConnection on its own file and
-// closes it, row sets first, when it closes. Nothing here opens a transaction: every stored change
-// is in the file as soon as the call returns. Values always travel as bound parameters ("?").
+// closes it, row sets first, when it closes. Nothing here opens a transaction and no statement is
+// left running: every stored change is in the file as soon as the call returns, so the file can be
+// copied at any time. Values always travel as bound parameters ("?"), never inside the SQL text.
+// Rows are read through a RowSet (RowSet.h); queryValue() reads a single value.
 
 #include <QList>
 #include <QSqlError>
