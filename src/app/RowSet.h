@@ -6,7 +6,9 @@
 // Rows are held by their key (the ID column) when the SELECT reads one table (no DISTINCT, JOIN,
 // GROUP BY) and returns ID: a row is read again from the database each time it is reached, so a
 // change made meanwhile by a statement shows. Such a row set is editable. Any other SELECT (joins,
-// counts, DISTINCT) gives a read-only row set of the values read when it was opened.
+// counts, DISTINCT) gives a read-only row set of the values read when it was opened. A row that
+// a statement deleted stays in the set until the next re-query and reads as nulls (its ID kept).
+// Values are bound to "?" placeholders in order; named placeholders are not supported.
 //
 // Field names are matched without regard to case. A null field reads as a null QVariant; an
 // unknown field or a missing current row reads as an invalid (also null) QVariant.
