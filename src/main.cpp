@@ -1,8 +1,10 @@
 #include "app/Dialogs.h"
 #include "app/Startup.h"
+#include "media/InfoCommand.h"
 
 #include <QApplication>
 #include <QStringList>
+#include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,9 +38,40 @@ int runGui(int argc, char** argv)
     return app.exec();
 }
 
+// Sub-commands that run without a display: `orvel <name> ARGS...`.
+struct SubCommand {
+    const char* name;
+    int (*run)(const QStringList& args, QTextStream& out, QTextStream& err);
+};
+
+constexpr SubCommand kSubCommands[] = {
+    {"info", runInfoCommand},
+};
+
+const SubCommand* findSubCommand(int argc, char** argv)
+{
+    if (argc < 2)
+        return nullptr;
+    for (const SubCommand& command : kSubCommands)
+        if (std::strcmp(argv[1], command.name) == 0)
+            return &command;
+    return nullptr;
+}
+
+int runSubCommand(const SubCommand& command, int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(2);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return command.run(args, out, err);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (const SubCommand* command = findSubCommand(argc, argv))
+        return runSubCommand(*command, argc, argv);
     return runGui(argc, argv);
 }
