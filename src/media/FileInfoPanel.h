@@ -71,6 +71,7 @@ private:
 
 // The delayed analysis of the file picked in a list (tmrInfoMp3): every pick clears the panel and
 // restarts the timer, so quick clicks through a list analyse only the file the user stops on.
+// Screens stop their own previews before calling restart() where they should.
 class DelayedFileInfo : public QObject {
     Q_OBJECT
 public:

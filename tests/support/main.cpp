@@ -2,6 +2,12 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+// Sanitizer options built into every test program, so they hold however it is started (ctest's
+// ENVIRONMENT property keeps only the first of several variables). The toolkit and the audio stack
+// keep some allocations for the life of the process, so leak detection is off.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
