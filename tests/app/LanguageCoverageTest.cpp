@@ -9,7 +9,11 @@
 #include "app/frmConfig.h"
 #include "app/frmMain.h"
 #include "card/frmProgress.h"
+#include "project/frmRichiestaNomeForm.h"
 #include "project/frmSalva.h"
+#include "project/frmWizard1.h"
+#include "project/frmWizardDin1.h"
+#include "project/frmWizardModes.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 
@@ -32,10 +36,15 @@ struct TranslatedScreen {
 std::vector<TranslatedScreen> translatedScreens()
 {
     return {
+        {1, [] { return new frmWizard1; }},
         {2, [] { return new frmMain; }},
+        {3, [] { return new frmRichiestaNomeForm; }},
         {7, [] { return new frmProgress; }},
         {9, [] { return new frmConfig; }},
+        {10, [] { return new frmWizardDin1; }},
         {12, [] { return new frmSalva; }},
+        {13, [] { return new frmWizardReplay1; }},
+        {16, [] { return new frmWizardPanel1; }},
     };
 }
 
