@@ -13,7 +13,7 @@ struct ProjectRecord {
     QString PlayerConfigDesc;
     int PlayerMode = 0;
     bool Analyzer = false;
-    QString Use485;
+    bool Use485 = false;        // Panel: the RS-485 line is in use (kept in Config.cfg)
 };
 
 struct AppSettingsRecord {
