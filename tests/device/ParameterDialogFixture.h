@@ -7,6 +7,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -87,8 +88,12 @@ protected:
     }
     static void click(QWidget* dialog, const QString& name)
     {
-        if (QWidget* w = child(dialog, name))
-            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        QWidget* w = child(dialog, name);
+        if (!w)
+            return;
+        // A check box answers to clicks on its box and caption only, which sit at its left.
+        const bool checkBox = qobject_cast<QCheckBox*>(w);
+        QTest::mouseClick(w, Qt::LeftButton, {}, checkBox ? QPoint(8, w->height() / 2) : w->rect().center());
     }
     static bool shown(QWidget* dialog, const QString& name)
     {
