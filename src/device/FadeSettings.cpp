@@ -70,7 +70,8 @@ TimeBoxKey timeBoxKey(const QString& typedText)
         return TimeBoxKey::Normalise;
     if (c.unicode() < kFirstTypedCharacter || c.unicode() == kDeleteCharacter)
         return TimeBoxKey::Pass;
-    const bool digitsOnly = std::all_of(typedText.begin(), typedText.end(), [](QChar d) { return d >= u'0' && d <= u'9'; });
+    const bool digitsOnly =
+        std::all_of(typedText.begin(), typedText.end(), [](QChar d) { return d >= u'0' && d <= u'9'; });
     return digitsOnly ? TimeBoxKey::Pass : TimeBoxKey::Swallow;
 }
 

@@ -177,6 +177,7 @@ QWidget* frmConfig485::buildRows(const QString& containerName, int first, int la
         grid->addWidget(combo, row - first, 1);
         grid->addWidget(description, row - first, 2);
     }
+    grid->setRowStretch(last - first + 1, 1);
     return container;
 }
 

@@ -39,7 +39,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF area = QRectF(rect()).adjusted(24, 28, -16, -26);
-        const auto at = [&](qreal x, qreal y) { return QPointF(area.left() + x * area.width(), area.top() + y * area.height()); };
+        const auto at = [&](qreal x, qreal y) {
+            return QPointF(area.left() + x * area.width(), area.top() + y * area.height());
+        };
         painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
         painter.drawLine(at(0, 0), at(0, 1));
         painter.drawLine(at(0, 1), at(1, 1));
@@ -85,7 +87,8 @@ QWidget* makeUpDown(QWidget* parent, const QString& name, QLineEdit* box)
         button->setAutoRepeat(true);
         button->setFixedSize(18, 12);
         button->setFocusPolicy(Qt::NoFocus);
-        QObject::connect(button, &QToolButton::clicked, box, [box, step] { box->setText(steppedSeconds(box->text(), step)); });
+        QObject::connect(button, &QToolButton::clicked, box,
+                         [box, step] { box->setText(steppedSeconds(box->text(), step)); });
         layout->addWidget(button);
     }
     return arrows;
@@ -136,7 +139,8 @@ QWidget* frmTempiFade::buildGraph()
     auto* grid = new QGridLayout(picGrafico);
     grid->addWidget(namedLabel(picGrafico, "lblAudioLevel", "Livello audio", "1"), 0, 0, 1, 3);
     grid->addWidget(namedLabel(picGrafico, "lblLineInput", "Line Input", "2"), 1, 0);
-    grid->addWidget(namedLabel(picGrafico, "lblLineInputMixed", "Line Input Mixed", "3"), 2, 1, Qt::AlignCenter);
+    grid->addWidget(namedLabel(picGrafico, "lblLineInputMixed", "Line Input Mixed", "3"), 2, 1,
+                    Qt::AlignHCenter | Qt::AlignBottom);
     grid->addWidget(namedLabel(picGrafico, "lblTime", "TIME"), 3, 2, Qt::AlignRight | Qt::AlignBottom);
     grid->setRowStretch(2, 1);
     grid->setColumnStretch(1, 1);

@@ -229,7 +229,8 @@ TEST_F(frmPanelExtraTest, BridgeModeValuesInTheFile)
     const struct {
         const char* line;
         bool on;
-    } cases[] = {{"INVR=1", true}, {"INVR=2", true}, {"INVR=0", false}, {"INVR=on", false}, {"INVR=", false}, {nullptr, false}};
+    } cases[] = {{"INVR=1", true},   {"INVR=2", true}, {"INVR=0", false},
+                 {"INVR=on", false}, {"INVR=", false}, {nullptr, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line ? c.line : "no INVR");
         writeProjectFile("Config.txt", c.line ? QStringList{"[Config]", c.line} : QStringList{"[Config]"});
@@ -243,7 +244,8 @@ TEST_F(frmPanelExtraTest, BridgeModeValuesInTheFile)
 
 TEST_F(frmPanelExtraTest, DefaultsTurnBridgeModeOffAndSelectEveryFirstEntry)
 {
-    writeProjectFile("Config.txt", {"[Config]", "OMON=0", "INVR=1", "PYDT=1", "PYDL=60", "TAPL=240", "RSPL=50", "MOMD=1"});
+    writeProjectFile("Config.txt",
+                     {"[Config]", "OMON=0", "INVR=1", "PYDT=1", "PYDL=60", "TAPL=240", "RSPL=50", "MOMD=1"});
     frmPanelExtra dialog;
     click(&dialog, "lblDefaults");
     EXPECT_FALSE(bridge(&dialog)->isChecked());

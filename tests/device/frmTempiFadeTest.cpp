@@ -197,11 +197,10 @@ TEST_F(frmTempiFadeTest, LettersCannotBeTypedAndEnterNormalisesAtOnce)
     dialogs->onModal([](QDialog* d) {
         activate(d);
         QLineEdit* tadu = box(d, "TADU");
-        tadu->setFocus();
-        tadu->end(false);
-        QTest::keyClicks(tadu, "ab -.");
-        EXPECT_EQ(tadu->text(), "12");
-        retype(tadu, "5");
+        retype(tadu, "ab -.");
+        EXPECT_EQ(tadu->text(), "");
+        QTest::keyClicks(tadu, "5x");
+        EXPECT_EQ(tadu->text(), "5");
         EXPECT_EQ(tadu->text(), "5");
         QTest::keyClick(tadu, Qt::Key_Return);
         EXPECT_TRUE(tadu->hasFocus());
