@@ -1,0 +1,21 @@
+#include "device/ParameterCombo.h"
+
+#include <QComboBox>
+
+QComboBox* makeParameterCombo(QWidget* parent, const QString& objectName, const ParameterList& list)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(objectName);
+    for (const ParameterEntry& entry : list.entries)
+        combo->addItem(entry.text, entry.value);
+    combo->setCurrentIndex(list.initialIndex);
+    return combo;
+}
+
+void selectStoredText(QComboBox* combo, const ParameterList& list, const QString& storedText)
+{
+    if (const auto index = list.indexForStoredText(storedText))
+        combo->setCurrentIndex(*index);
+}
+
+QString storedValueOf(const QComboBox* combo) { return QString::number(combo->currentData().toInt()); }

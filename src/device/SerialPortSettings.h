@@ -1,0 +1,14 @@
+#pragma once
+// The serial line parameters of the player (frmConfig485): one list per Config.txt key.
+
+#include "device/ParameterList.h"
+
+// In the dialog's order: CMAD, CMCK, CMCL, CMBR, CMPR, CMSB, CMDB, CMDR, CMI3, ORI3. The entry texts
+// come from the active language file.
+QList<ParameterList> serialPortLists();
+
+// CMAD is the RS-485 address: the RS-232 mode neither reads nor writes it.
+bool isSerialKeyUsed(const QString& key, bool tipo232);
+
+// Use485 of Config.cfg as read with the default "0": on only when it is the number 1.
+bool isUse485On(const QString& storedText);
