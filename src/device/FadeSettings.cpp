@@ -1,3 +1,4 @@
+#include "device/DeviceParameters.h"
 #include "device/FadeSettings.h"
 
 #include "app/Language.h"
@@ -5,11 +6,6 @@
 #include <algorithm>
 
 namespace {
-
-const char* const kLineLevelTexts[] = {
-    "OFF",    "-55 dB", "-35 dB", "-28 dB", "-23 dB", "-20 dB", "-17 dB", "-14 dB", "-12 dB", "-10 dB", "-8 dB",
-    "-6 dB",  "-4 dB",  "-2 dB",  "0 dB",   "+2 dB",  "+4 dB",  "+6 dB",  "+8 dB",  "+10 dB", "+12 dB",
-};
 
 const char* const kSpotLevelTexts[] = {
     "OFF", "2%",  "5%",   "9%",   "14%",  "20%",  "26%",  "33%",  "40%",  "48%", "56%",
@@ -30,13 +26,11 @@ constexpr int kDeleteCharacter = 127;    // the Delete key, which types nothing
 
 std::optional<int> mixLevelFromText(const QString& storedText)
 {
-    const auto number = ParameterFiles::wholeNumber(storedText);
+    const auto number = wholeNumber(storedText);
     if (number && *number >= kMixLevelMinimum && *number <= kMixLevelMaximum)
         return number;
     return std::nullopt;
 }
-
-QString lineLevelText(int position) { return levelText(kLineLevelTexts, position); }
 
 QString spotLevelText(int position) { return levelText(kSpotLevelTexts, position); }
 
@@ -55,7 +49,7 @@ ParameterList volumeControlReactionList()
 
 QString normalisedSeconds(const QString& text)
 {
-    const auto number = ParameterFiles::wholeNumber(text);
+    const auto number = wholeNumber(text);
     if (!number)
         return QString::number(kSecondsMinimum);
     return QString::number(std::clamp(*number, kSecondsMinimum, kSecondsMaximum));

@@ -16,7 +16,6 @@ inline constexpr int kMixLevelBeforeReading = 14;
 
 // A whole number from 0 to 20; nullopt for anything else (the slider then keeps its position).
 std::optional<int> mixLevelFromText(const QString& storedText);
-QString lineLevelText(int position); // LLIN, LLI2: "OFF", "-55 dB" ... "0 dB" ... "+12 dB"
 QString spotLevelText(int position); // LMP3: "OFF", "2%" ... "100%" ... "200%"
 
 // ---- TAVC ----

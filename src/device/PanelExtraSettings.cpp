@@ -1,3 +1,4 @@
+#include "device/DeviceParameters.h"
 #include "device/PanelExtraSettings.h"
 
 #include "app/Language.h"
@@ -44,7 +45,7 @@ QList<ParameterList> panelExtraLists()
 
 QStringList panelExtraSaveOrder() { return {"OMON", "INVR", "PYDT", "PYDL", "TAPL", "RSPL", "MOMD"}; }
 
-bool isBridgeModeOn(const QString& storedText) { return ParameterFiles::wholeNumber(storedText).value_or(0) != 0; }
+bool isBridgeModeOn(const QString& storedText) { return wholeNumber(storedText).value_or(0) != 0; }
 
 void BridgeModeRule::chooseOmon(int entry)
 {

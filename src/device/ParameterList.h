@@ -26,18 +26,3 @@ struct ParameterList {
     int indexOfText(const QString& text) const; // -1 when no entry shows this text
 };
 
-namespace ParameterFiles {
-
-inline constexpr const char* kSection = "Config";
-
-// The project's Config.txt and Config.cfg: the existing file whatever the case of its name,
-// otherwise the name with this spelling.
-QString configTxt(const QString& projectFolder);
-QString configCfg(const QString& projectFolder);
-
-// Decimal digits only (leading zeros allowed) taken as a whole number; nullopt for anything else
-// (blanks, signs, letters, a decimal point, empty text). Numbers too long for an int come back as
-// INT_MAX, which lies outside every range these files use.
-std::optional<int> wholeNumber(const QString& text);
-
-} // namespace ParameterFiles

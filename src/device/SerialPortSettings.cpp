@@ -1,3 +1,4 @@
+#include "device/DeviceParameters.h"
 #include "device/SerialPortSettings.h"
 
 #include "app/Language.h"
@@ -61,4 +62,4 @@ QList<ParameterList> serialPortLists()
 
 bool isSerialKeyUsed(const QString& key, bool tipo232) { return !(tipo232 && key == "CMAD"); }
 
-bool isUse485On(const QString& storedText) { return ParameterFiles::wholeNumber(storedText) == 1; }
+bool isUse485On(const QString& storedText) { return wholeNumber(storedText) == 1; }

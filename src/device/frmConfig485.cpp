@@ -1,3 +1,5 @@
+#include "device/DeviceParameters.h"
+#include "project/ProjectFolder.h"
 #include "device/frmConfig485.h"
 
 #include "app/AppState.h"
@@ -54,8 +56,8 @@ constexpr int kLastRelayRow = 9;
 frmConfig485::frmConfig485(bool tipo232, const QString& tipoPlayerCaption, QWidget* parent)
     : QDialog(parent), Tipo232(tipo232)
 {
-    m_configTxt = ParameterFiles::configTxt(Project.ProjectFolder);
-    m_configCfg = ParameterFiles::configCfg(Project.ProjectFolder);
+    m_configTxt = deviceParameterFile(Project.ProjectFolder);
+    m_configCfg = projectFilePath(Project.ProjectFolder);
     m_playerType = Project.PlayerType;
     {
         BusyCursor busy;
@@ -185,13 +187,13 @@ void frmConfig485::readValues()
 {
     for (const ParameterList& list : m_lists)
         if (isSerialKeyUsed(list.key, Tipo232))
-            selectStoredText(m_combos[list.key], list, ReadIni(m_configTxt, ParameterFiles::kSection, list.key, ""));
+            selectStoredText(m_combos[list.key], list, ReadIni(m_configTxt, kDeviceSection, list.key, ""));
 }
 
 // Asked at every opening of a Panel project: the flag follows Config.cfg, then the notice.
 void frmConfig485::readUse485()
 {
-    Project.Use485 = isUse485On(ReadIni(m_configCfg, ParameterFiles::kSection, "Use485", "0"));
+    Project.Use485 = isUse485On(ReadIni(m_configCfg, kDeviceSection, "Use485", "0"));
     m_chkUse485->setChecked(Project.Use485);
     m_picUse485->show();
     showSiNoNotice(this, GetString("0040051"), GetString("0110022"), GetString("0140022"));
@@ -210,9 +212,9 @@ void frmConfig485::Salva()
     // CMI3 and ORI3 are written for every player, whether or not their page was shown.
     for (const ParameterList& list : m_lists)
         if (isSerialKeyUsed(list.key, Tipo232))
-            WriteIni(m_configTxt, ParameterFiles::kSection, list.key, storedValueOf(m_combos[list.key]));
+            WriteIni(m_configTxt, kDeviceSection, list.key, storedValueOf(m_combos[list.key]));
     if (m_playerType == kPanel) {
-        WriteIni(m_configCfg, ParameterFiles::kSection, "Use485", m_chkUse485->isChecked() ? "1" : "0");
+        WriteIni(m_configCfg, kDeviceSection, "Use485", m_chkUse485->isChecked() ? "1" : "0");
         Project.Use485 = m_chkUse485->isChecked();
     }
     accept();

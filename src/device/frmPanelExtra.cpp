@@ -1,3 +1,4 @@
+#include "device/DeviceParameters.h"
 #include "device/frmPanelExtra.h"
 
 #include "app/AppState.h"
@@ -24,7 +25,7 @@ constexpr int kInputsMode = 1; // the only mode in which the motion sensor is of
 frmPanelExtra::frmPanelExtra(QWidget* parent) : QDialog(parent)
 {
     BusyCursor busy;
-    m_configTxt = ParameterFiles::configTxt(Project.ProjectFolder);
+    m_configTxt = deviceParameterFile(Project.ProjectFolder);
     setObjectName("frmPanelExtra");
     setWindowTitle("Panel Player extra parameters");
     m_lists = panelExtraLists();
@@ -122,9 +123,9 @@ void frmPanelExtra::addRow(QWidget* container, QGridLayout* grid, const QString&
 void frmPanelExtra::readValues()
 {
     for (const ParameterList& list : m_lists)
-        selectStoredText(m_combos[list.key], list, ReadIni(m_configTxt, ParameterFiles::kSection, list.key, ""));
+        selectStoredText(m_combos[list.key], list, ReadIni(m_configTxt, kDeviceSection, list.key, ""));
     m_bridge.chooseOmon(m_combos["OMON"]->currentIndex());
-    m_bridge.setBridge(isBridgeModeOn(ReadIni(m_configTxt, ParameterFiles::kSection, "INVR", "0")));
+    m_bridge.setBridge(isBridgeModeOn(ReadIni(m_configTxt, kDeviceSection, "INVR", "0")));
     showBridgeRule();
 }
 
@@ -152,7 +153,7 @@ void frmPanelExtra::Salva()
 {
     for (const QString& key : panelExtraSaveOrder()) {
         const QString value = key == "INVR" ? (m_chkPonte->isChecked() ? "1" : "0") : storedValueOf(m_combos[key]);
-        WriteIni(m_configTxt, ParameterFiles::kSection, key, value);
+        WriteIni(m_configTxt, kDeviceSection, key, value);
     }
     accept();
 }

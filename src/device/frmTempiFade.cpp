@@ -1,3 +1,4 @@
+#include "device/DeviceParameters.h"
 #include "device/frmTempiFade.h"
 
 #include "app/AppState.h"
@@ -99,7 +100,7 @@ QWidget* makeUpDown(QWidget* parent, const QString& name, QLineEdit* box)
 frmTempiFade::frmTempiFade(QWidget* parent) : QDialog(parent)
 {
     BusyCursor busy;
-    m_configTxt = ParameterFiles::configTxt(Project.ProjectFolder);
+    m_configTxt = deviceParameterFile(Project.ProjectFolder);
     m_tavcList = volumeControlReactionList();
     setObjectName("frmTempiFade");
     setWindowTitle("TempiFade");
@@ -225,7 +226,7 @@ QWidget* frmTempiFade::buildTimes()
 void frmTempiFade::readValues()
 {
     for (const QString& key : fadeReadOrder()) {
-        const QString stored = ReadIni(m_configTxt, ParameterFiles::kSection, key, "");
+        const QString stored = ReadIni(m_configTxt, kDeviceSection, key, "");
         if (QSlider* slider = m_sliders.value(key)) {
             if (const auto level = mixLevelFromText(stored))
                 slider->setValue(*level);
@@ -241,7 +242,7 @@ void frmTempiFade::readValues()
 void frmTempiFade::showLevel(const QString& key)
 {
     const int position = m_sliders[key]->value();
-    m_levelTexts[key]->setText(key == "LMP3" ? spotLevelText(position) : lineLevelText(position));
+    m_levelTexts[key]->setText(key == "LMP3" ? spotLevelText(position) : VolumeText(position));
 }
 
 void frmTempiFade::normalise(QLineEdit* box) { box->setText(normalisedSeconds(box->text())); }
@@ -278,7 +279,7 @@ void frmTempiFade::Salva()
             value = box->text();
         else
             value = storedValueOf(m_cmbTAVC);
-        WriteIni(m_configTxt, ParameterFiles::kSection, key, value);
+        WriteIni(m_configTxt, kDeviceSection, key, value);
     }
     accept();
 }

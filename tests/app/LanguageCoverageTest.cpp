@@ -9,6 +9,9 @@
 #include "app/frmConfig.h"
 #include "app/frmMain.h"
 #include "card/frmProgress.h"
+#include "device/frmConfig485.h"
+#include "device/frmPanelExtra.h"
+#include "device/frmTempiFade.h"
 #include "project/frmRichiestaNomeForm.h"
 #include "project/frmSalva.h"
 #include "project/frmWizard1.h"
@@ -42,9 +45,12 @@ std::vector<TranslatedScreen> translatedScreens()
         {7, [] { return new frmProgress; }},
         {9, [] { return new frmConfig; }},
         {10, [] { return new frmWizardDin1; }},
+        {11, [] { return new frmConfig485(false, {}); }},
         {12, [] { return new frmSalva; }},
         {13, [] { return new frmWizardReplay1; }},
         {16, [] { return new frmWizardPanel1; }},
+        {17, [] { return new frmTempiFade; }},
+        {19, [] { return new frmPanelExtra; }},
     };
 }
 
@@ -95,6 +101,11 @@ TEST(LanguageCoverage, EveryLanguageFileHoldsEveryCodeTheProgramAsksFor)
     ScopedDialogs dialogs;
     dialogs->lenient();
     program.writeSettings({"[Config]", "UseExternalPlayer=0", "[Path]", "ProjectsDir=" + program.path("Projects")});
+    program.writeFile("Projects/P/Config.txt", "[Config]\r\n");
+    program.writeFile("Projects/P/Config.cfg", "[CONFIG]\r\n");
+    Project.ProjectFolder = program.path("Projects/P");
+    Project.PlayerType = 4; // Panel: every section of the parameter dialogs shows
+    Project.PlayerMode = 1;
 
     QSet<QString> required = codesNamedInSources() + runTimeCodes() + captionCodesOfScreens();
     const QStringList languages = QDir(builtProgramFolder() + "/Language").entryList({"*.lan"}, QDir::Files);

@@ -1,3 +1,4 @@
+#include "device/DeviceParameters.h"
 #include "device/FadeSettings.h"
 #include "device/ParameterDialogFixture.h"
 #include "device/frmTempiFade.h"
@@ -22,11 +23,11 @@ TEST(MixLevelTexts, FollowTheTwoTables)
     const char* const percent[] = {"OFF", "2%",  "5%",   "9%",   "14%",  "20%",  "26%",  "33%",  "40%",  "48%", "56%",
                                    "66%", "77%", "88%", "100%", "112%", "128%", "144%", "161%", "178%", "200%"};
     for (int position = 0; position <= 20; ++position) {
-        EXPECT_EQ(lineLevelText(position), db[position]) << position;
+        EXPECT_EQ(VolumeText(position), db[position]) << position;
         EXPECT_EQ(spotLevelText(position), percent[position]) << position;
     }
     for (int outside : {-1, 21, 100}) {
-        EXPECT_EQ(lineLevelText(outside), "OFF");
+        EXPECT_EQ(VolumeText(outside), "OFF");
         EXPECT_EQ(spotLevelText(outside), "OFF");
     }
 }
@@ -265,7 +266,7 @@ TEST_F(frmTempiFadeTest, DraggingASliderToTheTopShowsItsTextAndSavesTwenty)
     QTest::mousePress(lli2, Qt::LeftButton, {}, handle);
     QTest::mouseMove(lli2, QPoint(handle.x(), handle.y() - lli2->height() / 4));
     EXPECT_GT(lli2->value(), 14);                           // moving, not yet released
-    EXPECT_EQ(levelText(&dialog, "LLI2"), lineLevelText(lli2->value())); // the text follows the drag
+    EXPECT_EQ(levelText(&dialog, "LLI2"), VolumeText(lli2->value())); // the text follows the drag
     QTest::mouseMove(lli2, QPoint(handle.x(), -20));
     QTest::mouseRelease(lli2, Qt::LeftButton, {}, QPoint(handle.x(), -20));
     EXPECT_EQ(lli2->value(), 20);
