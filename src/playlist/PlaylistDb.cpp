@@ -219,6 +219,8 @@ QString workingPlaylistDatabase(const QString& projectFolder) { return projectFi
 
 void removeWorkingPlaylistCopy(const QString& projectFolder)
 {
+    if (projectFolder.isEmpty())
+        return;
     const QDir folder(projectFolder);
     for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden))
         if (entry.compare(kWorkingPlaylistDatabase, Qt::CaseInsensitive) == 0)
@@ -228,6 +230,8 @@ void removeWorkingPlaylistCopy(const QString& projectFolder)
 bool openPlaylistWorkingCopy(DbConnection& db, const QString& projectFolder)
 {
     db.close();
+    if (projectFolder.isEmpty())
+        return false;
     removeWorkingPlaylistCopy(projectFolder);
     const QString working = AddBackslash(projectFolder) + kWorkingPlaylistDatabase;
     if (!copyOneFile(savedPlaylistDatabase(projectFolder), working).isEmpty())

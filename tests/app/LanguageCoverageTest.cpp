@@ -9,6 +9,8 @@
 #include "app/frmConfig.h"
 #include "app/frmMain.h"
 #include "card/frmProgress.h"
+#include "playlist/frmPlaylistEditor.h"
+#include "playlist/frmPlaylistName.h"
 #include "project/frmRichiestaNomeForm.h"
 #include "project/frmSalva.h"
 #include "project/frmWizard1.h"
@@ -39,11 +41,13 @@ std::vector<TranslatedScreen> translatedScreens()
         {1, [] { return new frmWizard1; }},
         {2, [] { return new frmMain; }},
         {3, [] { return new frmRichiestaNomeForm; }},
+        {5, [] { return new frmPlaylistEditor; }},
         {7, [] { return new frmProgress; }},
         {9, [] { return new frmConfig; }},
         {10, [] { return new frmWizardDin1; }},
         {12, [] { return new frmSalva; }},
         {13, [] { return new frmWizardReplay1; }},
+        {15, [] { return new frmPlaylistName; }},
         {16, [] { return new frmWizardPanel1; }},
     };
 }
