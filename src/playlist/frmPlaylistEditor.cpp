@@ -248,8 +248,9 @@ QWidget* frmPlaylistEditor::buildInputFrame()
         setIndex(number, i + 1);
         auto* cell = new QHBoxLayout;
         cell->addWidget(m_chkIn[i]);
-        cell->addWidget(m_shaIn[i]);
         cell->addWidget(number);
+        cell->addWidget(m_shaIn[i]);
+        cell->addSpacing(6);
         grid->addLayout(cell, 1, i);
         showInputBox(i);
         connect(m_chkIn[i], &QCheckBox::toggled, this, [this, i] { showInputBox(i); });
@@ -484,8 +485,9 @@ void frmPlaylistEditor::inputBoxClicked()
 
 void frmPlaylistEditor::showInputBox(int box)
 {
-    m_shaIn[box]->setStyleSheet(m_chkIn[box]->isChecked() ? "background: red; border: 1px solid #555;"
-                                                          : "background: white; border: 1px solid #555;");
+    // A lamp: red while the input is on.
+    m_shaIn[box]->setStyleSheet(m_chkIn[box]->isChecked() ? "background: red; border: 1px solid #555; border-radius: 7px;"
+                                                          : "background: white; border: 1px solid #555; border-radius: 7px;");
 }
 
 bool frmPlaylistEditor::choosingWithoutChoice() const

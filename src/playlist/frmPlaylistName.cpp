@@ -65,7 +65,7 @@ frmPlaylistName::frmPlaylistName(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_lblCaratteriDisponibili);
     layout->addWidget(m_lblWarn);
     layout->addLayout(buttons);
-    setMinimumWidth(300);
+    setFixedWidth(340);
 
     TranslateForm(this, kFormNumber);
     m_counterPrefix = m_lblCaratteriDisponibili->text() + ": ";
@@ -73,6 +73,7 @@ frmPlaylistName::frmPlaylistName(QWidget* parent) : QDialog(parent)
     connect(m_txtNomePlaylist, &QLineEdit::textChanged, this, &frmPlaylistName::textChanged);
     textChanged();
     m_lblWarn->hide();
+    adjustSize();
 }
 
 void frmPlaylistName::textChanged()
@@ -81,12 +82,14 @@ void frmPlaylistName::textChanged()
     m_lblWarn->setText(m_blankWarning);
     m_lblWarn->setVisible(text.trimmed().isEmpty());
     m_lblCaratteriDisponibili->setText(m_counterPrefix + QString::number(kMaxLength - text.size()));
+    adjustSize();
 }
 
 void frmPlaylistName::showWarning(const QString& text)
 {
     m_lblWarn->setText(text);
     m_lblWarn->show();
+    adjustSize();
 }
 
 void frmPlaylistName::Confirm()
