@@ -597,6 +597,33 @@ TEST_F(EditorTest, SaveTellsWhichFilesStayedInTheirFolders)
     EXPECT_FALSE(editor->isVisible());
 }
 
+TEST_F(EditorTest, ASaveThatCannotReplaceTheDatabaseKeepsTheEditorOpenWithItsChanges)
+{
+    addMusic("one.mp3");
+    open(2, 0);
+    addFile("one.mp3");
+    // Something that is not a file stands where playlist.mdb is: it cannot be replaced.
+    ASSERT_TRUE(QFile::remove(projectFile("playlist.mdb")));
+    ASSERT_TRUE(QDir().mkdir(projectFile("playlist.mdb")));
+    dialogs->answer(Answer::No).answer(Answer::Ok);
+    click("picSave");
+    ASSERT_EQ(dialogs->prompts().size(), 2);
+    EXPECT_EQ(dialogs->prompts()[1].title, T("0050046"));
+    EXPECT_TRUE(dialogs->prompts()[1].text.startsWith(T("0050050") + "\r\n"));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(hub->isVisible());
+    EXPECT_EQ(grid(), QStringList{"one.mp3"});
+    EXPECT_EQ(workingRows(), QStringList{"1|1|one.mp3|" + musicFolder() + "/|P01-001.mp3"});
+
+    // Once the way is clear, saving again works.
+    closeDb();
+    ASSERT_TRUE(QDir(projectFile("playlist.mdb")).removeRecursively());
+    dialogs->answer(Answer::No);
+    click("picSave");
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(listRows(), QStringList{"1|1|one.mp3|" + musicFolder() + "/|P01-001.mp3"});
+}
+
 TEST_F(EditorTest, CancelLeavesTheSavedPlaylistsAndRemovesTheWorkingCopy)
 {
     addRow(1, 1, "kept.mp3", "/m/");
