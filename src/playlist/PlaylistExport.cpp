@@ -215,6 +215,9 @@ PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSetti
                                      const GatherQuestion& askGather)
 {
     PlaylistExportResult result;
+    // Without the database the playlist files would be rewritten empty: leave everything as it is.
+    if (!db.isOpen())
+        return result;
     const PlaylistLayout layout = playlistLayout(settings.playerType, settings.playerMode);
     const PlaylistDb playlists(db);
     const QString folder = settings.projectFolder;

@@ -262,6 +262,11 @@ TEST_F(PlaylistExportTest, AMissingDatabaseIsAFailureNotASave)
 {
     closeDb();
     ASSERT_TRUE(QFile::remove(projectFile("playlist.mdb")));
+    DbConnection closed;
+    program.writeFile("Projects/Shop/PLAYLIST.TXT", "kept\r\n");
+    exportPlaylists(closed, {projectFolder(), 2, 0, 1}, progress, [] { return true; });
+    EXPECT_EQ(file("PLAYLIST.TXT"), "kept\r\n"); // nothing rewritten without the database
+    ASSERT_TRUE(QFile::remove(projectFile("PLAYLIST.TXT")));
     useProject(2, 0);
     const PlaylistSaveOutcome outcome = savePlaylistsOfProject({projectFolder(), 2, 0, 1}, progress, [] { return true; });
     EXPECT_NE(outcome.commitError, "");
