@@ -120,6 +120,61 @@ QVariant DbConnection::queryValue(const QString& sql, const QVariantList& values
     return index < 0 ? QVariant() : query.value(index);
 }
 
+QList<QVariantList> DbConnection::queryRows(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query;
+    if (!run(query, sql, values))
+        return {};
+    const int columns = query.record().count();
+    QList<QVariantList> rows;
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << query.value(i);
+        rows << row;
+    }
+    if (query.lastError().type() != QSqlError::NoError) {
+        m_lastError = query.lastError();
+        return {};
+    }
+    return rows;
+}
+
+int DbConnection::executeEach(const QString& sql, const QList<QVariantList>& valueLists)
+{
+    if (!m_open) {
+        fail("connection not open");
+        return 0;
+    }
+    QSqlDatabase db = database();
+    const bool inTransaction = db.transaction();
+    int succeeded = 0;
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (query.prepare(sql)) {
+            for (const QVariantList& values : valueLists) {
+                for (int i = 0; i < values.size(); ++i)
+                    query.bindValue(i, values[i]);
+                if (query.exec())
+                    ++succeeded;
+                else
+                    m_lastError = query.lastError();
+                query.finish();
+            }
+        } else {
+            m_lastError = query.lastError();
+        }
+    }
+    if (inTransaction && !db.commit()) {
+        m_lastError = db.lastError();
+        db.rollback();
+        return 0;
+    }
+    return succeeded;
+}
+
 QSqlDatabase DbConnection::database() const { return QSqlDatabase::database(m_name, false); }
 
 void DbConnection::attach(RowSet* rows)

@@ -4,7 +4,9 @@
 // closes it, row sets first, when it closes. Nothing here opens a transaction and no statement is
 // left running: every stored change is in the file as soon as the call returns, so the file can be
 // copied at any time. Values always travel as bound parameters ("?"), never inside the SQL text.
-// Rows are read through a RowSet (RowSet.h); queryValue() reads a single value.
+// Rows are read through a RowSet (RowSet.h); queryValue() reads a single value, queryRows() reads
+// every row of a SELECT at once. executeEach() is for bulk changes: it runs one statement for many
+// sets of values inside one transaction, committed before it returns.
 
 #include <QList>
 #include <QSqlError>
@@ -40,6 +42,12 @@ public:
     bool execute(const QString& sql, const QVariantList& values = {});
     // The field of the first row a SELECT returns; null when there is no row or the query fails.
     QVariant queryValue(const QString& sql, const QVariantList& values, const QString& field);
+    // The values of every row a SELECT returns, in column order; empty when it fails (see lastError).
+    QList<QVariantList> queryRows(const QString& sql, const QVariantList& values = {});
+    // Runs `sql`, prepared once, for each list of values, all inside one transaction that is
+    // committed before the call returns (one write to the file instead of one per statement).
+    // A failing statement is skipped and the others go on. Returns the number that succeeded.
+    int executeEach(const QString& sql, const QList<QVariantList>& valueLists);
 
     // The last failure of a statement on this connection or its row sets (nativeErrorCode() holds
     // the engine's error number, text() the description).

@@ -177,7 +177,9 @@ CopyOutcome CopyFiles(const QString& sources, const QString& destinations, QWidg
             break;
         }
         const QString error = copyOneFile(pairs[i].source, pairs[i].destination);
-        if (!error.isEmpty())
+        if (error.isEmpty())
+            outcome.copied.append(pairs[i].destination);
+        else
             outcome.failures.append({pairs[i].source, pairs[i].destination, error});
     }
     if (!outcome.cancelled)

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -33,6 +34,7 @@ struct CopyFailure {
 
 struct CopyOutcome {
     QList<CopyFailure> failures;
+    QStringList copied; // the destinations written, in order
     bool cancelled = false;
     bool succeeded() const { return failures.isEmpty() && !cancelled; }
 };

@@ -12,6 +12,8 @@
 #include "device/frmConfig485.h"
 #include "device/frmPanelExtra.h"
 #include "device/frmTempiFade.h"
+#include "playlist/frmPlaylistEditor.h"
+#include "playlist/frmPlaylistName.h"
 #include "project/frmRichiestaNomeForm.h"
 #include "project/frmSalva.h"
 #include "project/frmWizard1.h"
@@ -42,12 +44,14 @@ std::vector<TranslatedScreen> translatedScreens()
         {1, [] { return new frmWizard1; }},
         {2, [] { return new frmMain; }},
         {3, [] { return new frmRichiestaNomeForm; }},
+        {5, [] { return new frmPlaylistEditor; }},
         {7, [] { return new frmProgress; }},
         {9, [] { return new frmConfig; }},
         {10, [] { return new frmWizardDin1; }},
         {11, [] { return new frmConfig485(false, {}); }},
         {12, [] { return new frmSalva; }},
         {13, [] { return new frmWizardReplay1; }},
+        {15, [] { return new frmPlaylistName; }},
         {16, [] { return new frmWizardPanel1; }},
         {17, [] { return new frmTempiFade; }},
         {19, [] { return new frmPanelExtra; }},

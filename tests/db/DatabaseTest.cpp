@@ -194,6 +194,37 @@ TEST(Database, ErrorsCarryTheEngineMessage)
     EXPECT_TRUE(t.db().queryValue("SELECT [Nope] FROM [List]", {}, "Nope").isNull());
 }
 
+TEST(Database, QueryRowsReadsEveryRowOrNothing)
+{
+    TemplateDb t;
+    fillPlaylists(t);
+    const QList<QVariantList> rows = t.db().queryRows("SELECT [FileName],[Alias] FROM [List] WHERE [NPlaylist]=? ORDER BY [Pos]", {2});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].toString(), "a.mp3");
+    EXPECT_TRUE(rows[0][1].isNull());
+    EXPECT_EQ(rows[1][0].toString(), "Rock'n'Roll.mp3");
+    EXPECT_TRUE(t.db().queryRows("SELECT [Nope] FROM [List]").isEmpty());
+    EXPECT_TRUE(t.db().lastError().text().contains("Nope"));
+    DbConnection closed;
+    EXPECT_TRUE(closed.queryRows("SELECT * FROM [List]").isEmpty());
+}
+
+TEST(Database, ExecuteEachSkipsAFailingStatementAndKeepsTheRest)
+{
+    TemplateDb t;
+    const int done = t.db().executeEach("INSERT INTO [HEAD] ([NScheduler],[StartTime]) VALUES (?,?)",
+                                        {{1, "08:00:00"}, {2, "bad time"}, {3, QVariant()}});
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(readRows(t.db(), "SELECT [NScheduler] FROM [HEAD] ORDER BY [ID]", {}, "NScheduler"), (QStringList{"1", "3"}));
+    // Committed: another connection sees the rows at once.
+    DbConnection other("other");
+    ASSERT_TRUE(other.open(t.path()));
+    EXPECT_EQ(shown(other.queryValue("SELECT COUNT(*) AS n FROM [HEAD]", {}, "n")), "2");
+    EXPECT_EQ(t.db().executeEach("UPDATE [Nothing] SET [x]=?", {{1}}), 0);
+    DbConnection closed;
+    EXPECT_EQ(closed.executeEach("DELETE FROM [List]", {{}}), 0);
+}
+
 // What a copy of the file holds while the connection and a half-walked row set are still open
 // is what the editors' save copies over the saved database.
 TEST(Database, EveryStoredChangeIsInTheFileAtOnce)

@@ -1,0 +1,73 @@
+#include "playlist/PlaylistSources.h"
+
+#include "app/Helpers.h"
+#include "app/TextFile.h"
+#include "media/Mp3Info.h"
+#include "playlist/PlaylistModes.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QStringList mp3FilesIn(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).entryList({"*.mp3"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+namespace {
+
+bool isMp3Name(const QString& name) { return name.endsWith(".mp3", Qt::CaseInsensitive) && name.size() > 4; }
+
+// The folder a playlist line names, made absolute against the playlist's own folder.
+QString lineFolder(const QString& line, const QString& playlistFolder)
+{
+    QString folder = ExtractFolder(line);
+    if (folder.isEmpty())
+        return AddBackslash(playlistFolder);
+    if (QDir::separator() == '/')
+        folder.replace('\\', '/');
+    if (QDir::isRelativePath(folder))
+        folder = AddBackslash(playlistFolder) + folder;
+    return AddBackslash(QDir::cleanPath(folder));
+}
+
+} // namespace
+
+QList<PlaylistFile> readPlaylistFile(const QString& path)
+{
+    QList<PlaylistFile> files;
+    const QString playlistFolder = QFileInfo(path).absolutePath();
+    for (const QString& raw : readTextLines(path).value_or(QStringList())) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith("#EXT"))
+            continue;
+        const QString name = ExtractFileName(line);
+        if (!isMp3Name(name))
+            continue;
+        const QString folder = lineFolder(line, playlistFolder);
+        if (QFileInfo(folder + name).isFile())
+            files.append({name, folder});
+    }
+    return files;
+}
+
+BulkAddOutcome addCompatibleFiles(const PlaylistDb& db, int n, const QList<PlaylistFile>& files,
+                                  const std::function<void()>& betweenFiles)
+{
+    BulkAddOutcome outcome;
+    const int held = db.entryCount(n);
+    QList<PlaylistFile> accepted;
+    for (const PlaylistFile& file : files) {
+        if (held + accepted.size() >= kPlaylistLimit) {
+            outcome.limitReached = true;
+            break;
+        }
+        if (IsPlayerCompatibleMp3(GetMp3Info(AddBackslash(file.filePath) + file.fileName)))
+            accepted.append(file);
+        if (betweenFiles)
+            betweenFiles();
+    }
+    outcome.added = db.appendEntries(n, accepted);
+    return outcome;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Where playlist entries come from: the MP3 files of a folder and the lines of a TXT or M3U
+// playlist file, and the bulk add that takes only the files the player can play.
+
+#include "playlist/PlaylistDb.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The "*.mp3" files of `folder` (any case of the extension), sorted by name without regard to case.
+QStringList mp3FilesIn(const QString& folder);
+
+// The entries of a TXT or M3U playlist file, in order: each line is trimmed; empty lines and lines
+// starting with "#EXT" are dropped, and so is a line that does not name an existing ".mp3" file.
+// A relative line is taken from the playlist file's folder; "\" and "/" both separate folders, so
+// lists written on Windows read here too. A line is only ever used as the path of one file.
+QList<PlaylistFile> readPlaylistFile(const QString& path);
+
+struct BulkAddOutcome {
+    int added = 0;
+    bool limitReached = false; // a file was reached while the playlist held kPlaylistLimit entries
+};
+
+// Analyses the files in order and appends to playlist `n` those the player can play, until the
+// playlist holds kPlaylistLimit entries. `betweenFiles` runs after each analysis (the editor
+// yields to the event loop there, so its wait indicator blinks).
+BulkAddOutcome addCompatibleFiles(const PlaylistDb& db, int n, const QList<PlaylistFile>& files,
+                                  const std::function<void()>& betweenFiles = {});

@@ -1,0 +1,17 @@
+#pragma once
+// The playlist report Playlist.htm: every playlist with its files, under a head per playlist.
+
+#include <QString>
+
+class DbConnection;
+
+struct PlaylistReportScope {
+    QString projectFolder;
+    int playerType = 0;
+    int playerMode = 0;
+    int currentPlaylist = 1; // the single form reports the playlist the editor shows
+};
+
+// Writes <projectFolder>/<name>.htm from the playlist database open on `db` and returns its path.
+// When there is no entry nothing is written (an older page stays) and the result is empty text.
+QString WritePlaylistReport(DbConnection& db, const PlaylistReportScope& scope, const QString& name = "Playlist");
