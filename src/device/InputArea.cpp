@@ -90,7 +90,7 @@ InputArea::InputArea(InputAssociations& associations, QWidget* parent) : QWidget
     files->addStretch();
     auto* lower = new QHBoxLayout;
     lower->addLayout(files, 3);
-    lower->addWidget(m_fileInfo, 2);
+    lower->addWidget(m_fileInfo, 2, Qt::AlignTop);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -41,7 +41,7 @@ constexpr int kSecurity = 1, kDin = 2, kReplay = 3, kPanel = 4;
 constexpr int kSmallPicture = 96;
 
 const char* const kStyle = R"(
-QGroupBox { font-weight: bold; border: 1px solid #c8d4e6; border-radius: 6px; margin-top: 1.1em; padding: 8px 6px 6px 6px; }
+QGroupBox { font-weight: bold; border: 1px solid #c8d4e6; border-radius: 6px; margin-top: 1.1em; }
 QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 4px; color: #00408a; }
 QLabel#lblNomeProgetto { font-size: 15pt; font-weight: bold; color: #00408a; }
 QLabel[modeText="true"] { color: #24558f; font-weight: bold; }
@@ -393,8 +393,10 @@ QWidget* frmPlayerConfig::buildPlayerPanel()
         mode->setAlignment(Qt::AlignHCenter);
         layout->addWidget(mode);
     }
-    layout->addWidget(buildSerialSection("fra232bis", true, true));
-    layout->addWidget(buildSerialSection("fra485bis", false, true));
+    for (QGroupBox* copy : {buildSerialSection("fra232bis", true, true), buildSerialSection("fra485bis", false, true)}) {
+        copy->setMaximumWidth(460);
+        layout->addWidget(copy, 0, Qt::AlignHCenter);
+    }
     layout->addStretch();
     m_playerPanel->hide();
     return m_playerPanel;

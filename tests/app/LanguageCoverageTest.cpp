@@ -9,6 +9,7 @@
 #include "app/frmConfig.h"
 #include "app/frmMain.h"
 #include "card/frmProgress.h"
+#include "device/frmPlayerConfig.h"
 #include "project/frmRichiestaNomeForm.h"
 #include "project/frmSalva.h"
 #include "project/frmWizard1.h"
@@ -39,6 +40,7 @@ std::vector<TranslatedScreen> translatedScreens()
         {1, [] { return new frmWizard1; }},
         {2, [] { return new frmMain; }},
         {3, [] { return new frmRichiestaNomeForm; }},
+        {4, [] { return new frmPlayerConfig; }},
         {7, [] { return new frmProgress; }},
         {9, [] { return new frmConfig; }},
         {10, [] { return new frmWizardDin1; }},
