@@ -5,7 +5,6 @@
 #include "app/Widgets.h"
 #include "card/ProgressWindow.h"
 #include "project/ProjectFolder.h"
-#include "report/ProjectReport.h"
 
 #include <QFileInfo>
 
@@ -26,14 +25,6 @@ bool listHolds(const QString& list, const QString& path)
     return list.split('|', Qt::SkipEmptyParts).contains(path, Qt::CaseInsensitive);
 }
 
-QList<ReportedInput> reportedInputs(const QList<InputAssociation>& rows)
-{
-    QList<ReportedInput> inputs;
-    for (const InputAssociation& row : rows)
-        inputs.append({row.alias, row.fileName});
-    return inputs;
-}
-
 QString lines(const QStringList& parts) { return parts.join("\r\n"); }
 
 QString problemsText(const SaveOutcome& outcome)
@@ -52,6 +43,19 @@ QString problemsText(const SaveOutcome& outcome)
 }
 
 } // namespace
+
+ProjectReportContent projectReportContent(const ProjectRecord& project, bool showsAnalyzer,
+                                          const std::optional<QList<InputAssociation>>& inputs)
+{
+    ProjectReportContent content{project, showsAnalyzer, {}};
+    if (inputs) {
+        QList<ReportedInput> reported;
+        for (const InputAssociation& row : *inputs)
+            reported.append({row.alias, row.fileName});
+        content.inputs = reported;
+    }
+    return content;
+}
 
 InputCopyPlan planInputCopies(const QString& projectFolder, const QList<InputAssociation>& rows)
 {
@@ -94,10 +98,7 @@ SaveOutcome saveProject(ProjectSaveJob& job, ProgressWindow& progress, QWidget* 
         writeEditorParameters(deviceParameterFile(project.ProjectFolder), job.parameters, job.shown);
         progress.setOperazione(GetString("0070003"));
         progress.Step(0, false);
-        ProjectReportContent report{project, job.showsAnalyzer, {}};
-        if (job.inputs)
-            report.inputs = reportedInputs(*job.inputs);
-        if (WriteProjectReport(report).isEmpty())
+        if (WriteProjectReport(projectReportContent(project, job.showsAnalyzer, job.inputs)).isEmpty())
             outcome.failedFiles << AddBackslash(project.ProjectFolder) + project.ProjectName + ".htm";
 
         if (!OperationCancelled) {

@@ -7,6 +7,7 @@
 #include "app/Helpers.h"
 #include "device/DeviceParameters.h"
 #include "device/InputAssociations.h"
+#include "report/ProjectReport.h"
 
 #include <QList>
 #include <QString>
@@ -21,7 +22,7 @@ struct ProjectSaveJob {
     EditorParameters parameters;       // what AggiornaFile_ConfigTXT writes
     ShownSections shown;
     bool showsAnalyzer = false;        // the report names the Analyzer choice (Security)
-    // The associations in Pos order; none for a player without inputs.
+    // The associations in Pos order; none when the player has no inputs or they cannot be read.
     std::optional<QList<InputAssociation>> inputs;
     bool copyInputFiles = true;        // SaveMp3Inputs: the save dialog's box
     QString programFolder;             // where Analyzer.mp3 is installed
@@ -52,6 +53,11 @@ struct InputCopyPlan {
     QStringList skippedRows;
 };
 InputCopyPlan planInputCopies(const QString& projectFolder, const QList<InputAssociation>& rows);
+
+// What the project report shows: the project, the Analyzer choice when the editor shows it, and the
+// associations when there are any to read. Names are passed as they are; the report escapes them.
+ProjectReportContent projectReportContent(const ProjectRecord& project, bool showsAnalyzer,
+                                          const std::optional<QList<InputAssociation>>& inputs);
 
 // Runs the save from the project file on (the editor has asked its question and re-read the
 // associations). The progress window shows two steps and is hidden before the copy. Reads and

@@ -17,7 +17,6 @@
 #include "project/ProjectFolder.h"
 #include "project/WizardScreen.h"
 #include "project/frmSalva.h"
-#include "report/ProjectReport.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -111,7 +110,7 @@ frmPlayerConfig::frmPlayerConfig(QWidget* parent) : Screen("frmPlayerConfig", pa
     setStyleSheet(kStyle);
 
     m_inputArea = new InputArea(m_inputs, this);
-    m_playerPanel = buildPlayerPanel();
+    buildPlayerPanel();
     m_optionArea = new QWidget(this);
     m_optionGrid = new QGridLayout(m_optionArea);
     m_optionGrid->setContentsMargins(0, 0, 0, 0);
@@ -379,7 +378,7 @@ QGroupBox* frmPlayerConfig::buildSerialSection(const QString& frameName, bool rs
     return frame;
 }
 
-QWidget* frmPlayerConfig::buildPlayerPanel()
+void frmPlayerConfig::buildPlayerPanel()
 {
     m_playerPanel = new QWidget(this);
     m_playerPanel->setObjectName("PlayerPanel");
@@ -399,7 +398,6 @@ QWidget* frmPlayerConfig::buildPlayerPanel()
     }
     layout->addStretch();
     m_playerPanel->hide();
-    return m_playerPanel;
 }
 
 void frmPlayerConfig::addButton(QBoxLayout* bar, const QString& picName, const QString& lblName, AppIcon icon,
@@ -803,10 +801,7 @@ void frmPlayerConfig::Save()
     job.showsAnalyzer = m_layout.analyzer;
     job.copyInputFiles = SaveMp3Inputs;
     job.programFolder = programFolder();
-    if (!NoInputMode()) {
-        m_inputs.reopen();
-        job.inputs = m_inputs.rows();
-    }
+    job.inputs = reopenedAssociations();
     SaveOutcome outcome;
     {
         BusyCursor busy;
@@ -822,18 +817,18 @@ void frmPlayerConfig::Report()
 {
     BusyCursor busy;
     AggiornaFile_ConfigTXT();
-    ProjectReportContent content{Project, m_layout.analyzer, {}};
-    if (!NoInputMode() && m_inputs.reopen()) {
-        QList<ReportedInput> inputs;
-        for (const InputAssociation& row : m_inputs.rows())
-            inputs.append({row.alias, row.fileName});
-        content.inputs = inputs;
-    }
-    WriteProjectReport(content);
+    WriteProjectReport(projectReportContent(Project, m_layout.analyzer, reopenedAssociations()));
     openWithDefaultApplication(m_reportPath);
 }
 
 void frmPlayerConfig::Esci() { close(); }
+
+std::optional<QList<InputAssociation>> frmPlayerConfig::reopenedAssociations()
+{
+    if (NoInputMode() || !m_inputs.reopen())
+        return std::nullopt;
+    return m_inputs.rows();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Screens opened from here: wired as they are merged.

@@ -79,7 +79,7 @@ private:
     QGroupBox* buildLevels();
     void buildOptionSections();
     QGroupBox* buildSerialSection(const QString& frameName, bool rs232, bool copy);
-    QWidget* buildPlayerPanel();
+    void buildPlayerPanel();
     QWidget* buildButtonBar();
     QWidget* buildStatusLine();
     QGroupBox* optionFrame(const QString& name, const QString& caption, const QString& tag);
@@ -105,6 +105,8 @@ private:
     void UpdateRs485Inputs();
     void mirrorSerialTexts();
     void showUnsafeRows(const QStringList& rows);
+    // The associations read afresh for the save and the report; none without inputs or database.
+    std::optional<QList<InputAssociation>> reopenedAssociations();
 
     bool m_loaded = false;
     EditorLayout m_layout;
