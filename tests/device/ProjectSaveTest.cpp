@@ -225,6 +225,16 @@ TEST_F(ProjectSaveTest, FailedCopiesAreNamedInsteadOfTheCompletedMessage)
     EXPECT_FALSE(dialogs->texts().contains(T("0070006")));
 }
 
+TEST_F(ProjectSaveTest, AnalyzerWithoutAssociationsIsTheOnlyCopy)
+{
+    Project.Analyzer = true;
+    const SaveOutcome outcome = save();
+    EXPECT_TRUE(outcome.completed());
+    EXPECT_EQ(outcome.copiedFiles, 1);
+    EXPECT_EQ(dialogs->progressSteps(), 2) << "one file, then the end of the copy";
+    EXPECT_TRUE(QFile::exists(projectPath("Analyzer.mp3")));
+}
+
 TEST_F(ProjectSaveTest, NoInputsAndNoAnalyzerEndsCompleted)
 {
     job.inputs.reset();
