@@ -74,7 +74,9 @@ private slots:
     void openManualFileCopy();
 
 private:
-    // ---- building the screen ----
+    template <class T> T* control(const QString& name) const { return findChild<T*>(name); }
+
+    // ---- building the screen (frmPlayerConfigBuild.cpp) ----
     QWidget* buildHeader();
     QGroupBox* buildLevels();
     void buildOptionSections();
