@@ -6,6 +6,7 @@
 #include "app/ProgramEnd.h"
 #include "app/ProgramFolder.h"
 #include "app/Widgets.h"
+#include "device/frmPlayerConfig.h"
 #include "project/ProjectCreation.h"
 
 #include <QKeyEvent>
@@ -42,12 +43,7 @@ void reportCreationFailure(QWidget* owner, const ProjectCreation& result)
 }
 } // namespace
 
-ScreenRef newProjectEditorScreen()
-{
-    // The player configuration editor (opened with Funzione 0) takes over here once it exists;
-    // until then a new project returns to the main menu.
-    return mainMenuScreen();
-}
+ScreenRef newProjectEditorScreen() { return playerConfigScreen(0); }
 
 frmRichiestaNomeForm::frmRichiestaNomeForm(QWidget* parent) : WizardScreen("frmRichiestaNomeForm", parent)
 {

@@ -11,6 +11,7 @@
 #include "card/frmProgress.h"
 #include "device/frmConfig485.h"
 #include "device/frmPanelExtra.h"
+#include "device/frmPlayerConfig.h"
 #include "device/frmTempiFade.h"
 #include "playlist/frmPlaylistEditor.h"
 #include "playlist/frmPlaylistName.h"
@@ -44,6 +45,7 @@ std::vector<TranslatedScreen> translatedScreens()
         {1, [] { return new frmWizard1; }},
         {2, [] { return new frmMain; }},
         {3, [] { return new frmRichiestaNomeForm; }},
+        {4, [] { return new frmPlayerConfig; }},
         {5, [] { return new frmPlaylistEditor; }},
         {7, [] { return new frmProgress; }},
         {9, [] { return new frmConfig; }},

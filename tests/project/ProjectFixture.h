@@ -1,7 +1,7 @@
 #pragma once
-// A program folder with the installed templates and pictures, a stand-in source.mdb, a projects
-// folder and a small language file whose texts name their codes ("T0030001"), so tests can tell
-// which text a message shows.
+// A program folder with the installed templates, pictures and empty database source.mdb, a
+// settings file, a projects folder and a small language file whose texts name their codes
+// ("T0030001"), so tests can tell which text a message shows.
 
 #include "app/AppState.h"
 #include "support/ScriptedDialogs.h"
@@ -13,8 +13,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-inline const QByteArray kSourceDatabaseBytes = "stand-in for the empty database";
-
 // The text the test language file gives a code.
 inline QString T(const QString& code) { return "T" + code; }
 
@@ -24,7 +22,7 @@ protected:
     {
         program.installResource("Defaults");
         program.installResource("Pictures");
-        program.writeFile("source.mdb", kSourceDatabaseBytes);
+        program.installResource("source.mdb");
         QStringList lines = {"[Strings]"};
         for (const char* code : kCodes)
             lines << QString(code) + "=" + T(code);
@@ -35,7 +33,9 @@ protected:
         AppSettings.LanguageFilePath = program.path("Language/Test.lan");
         AppSettings.ProjectsDir = program.path("Projects");
         QDir().mkpath(AppSettings.ProjectsDir);
+        program.writeSettings({"[Path]", "ProjectsDir=" + AppSettings.ProjectsDir, "LastMp3Dir=" + program.folder()});
     }
+    QByteArray sourceDatabaseBytes() const { return bytesOf(program.path("source.mdb")); }
 
     QString projectPath(const QString& name, const QString& file = {}) const
     {

@@ -151,7 +151,7 @@ TEST_F(ProjectCreationTest, FillsTheFolderAndResetsTheAnalyzer)
     EXPECT_FALSE(p.Analyzer);
     EXPECT_EQ(projectFiles("Bar"), (QStringList{"Config.cfg", "Config.txt", "Replay.gif", "scheduler.mdb"}));
     EXPECT_EQ(bytesOf(projectPath("Bar", "Config.txt")), bytesOf(program.path("Defaults/32Config.txt")));
-    EXPECT_EQ(bytesOf(projectPath("Bar", "scheduler.mdb")), kSourceDatabaseBytes);
+    EXPECT_EQ(bytesOf(projectPath("Bar", "scheduler.mdb")), sourceDatabaseBytes());
 }
 
 TEST_F(ProjectCreationTest, MissingPictureIsIgnored)

@@ -2,6 +2,7 @@
 #include "app/Helpers.h"
 #include "app/Widgets.h"
 #include "app/frmMain.h"
+#include "device/frmPlayerConfig.h"
 #include "project/ProjectCreation.h"
 #include "project/ProjectFolder.h"
 #include "project/frmRichiestaNomeForm.h"
@@ -114,7 +115,9 @@ TEST_P(WizardCreates, TheProjectFolderOfThePlayer)
     const Player& p = c.player;
     ScopedDialogs dialogs;
     const bool replayInputs = p.type == 3 && p.mode == 1;
-    if (replayInputs)
+    // The editor opens on the new project; the templates with input logic select active low.
+    const bool activeLow = p.type == 1 || (p.type == 4 && p.mode == 1);
+    if (replayInputs || activeLow)
         dialogs->answer(Answer::Ok);
 
     QWidget* naming = toNamingScreen(p);
@@ -130,7 +133,7 @@ TEST_P(WizardCreates, TheProjectFolderOfThePlayer)
     EXPECT_EQ(bytesOf(projectPath("Shop-1", QString(c.picture) + ".gif")),
               bytesOf(program.path("Pictures/" + QString(c.picture) + ".gif")));
     for (const QString& database : c.databases)
-        EXPECT_EQ(bytesOf(projectPath("Shop-1", database)), kSourceDatabaseBytes);
+        EXPECT_EQ(bytesOf(projectPath("Shop-1", database)), sourceDatabaseBytes());
     EXPECT_EQ(program.readFile("Projects/Shop-1/Config.cfg"),
               QString("[CONFIG]\r\nProjectName=Shop-1\r\nPlayerName=%1\r\nPlayerType=%2\r\nPlayerConfig=%3\r\n"
                       "PlayerConfigDesc=%4\r\nPlayerMode=%5\r\nAnalyzer=0\r\n")
@@ -148,10 +151,17 @@ TEST_P(WizardCreates, TheProjectFolderOfThePlayer)
         EXPECT_EQ(notice.text, T("0040054"));
         EXPECT_EQ(notice.okText, T("0140022"));
     }
+    if (activeLow) {
+        ASSERT_EQ(dialogs->prompts().size(), 1);
+        EXPECT_EQ(dialogs->prompts()[0].title, T("0040051"));
+    }
     EXPECT_EQ(program.programEnds(), 0);
     EXPECT_EQ(shown("frmRichiestaNomeForm"), nullptr);
     ASSERT_TRUE(menu);
-    EXPECT_TRUE(menu->isVisible()) << "a created project returns to the main menu";
+    EXPECT_FALSE(menu->isVisible());
+    auto* editor = visibleWindowOf<frmPlayerConfig>();
+    ASSERT_NE(editor, nullptr) << "a created project opens in the player configuration editor";
+    EXPECT_EQ(editor->Funzione, 0);
     EXPECT_EQ(Project.ProjectFolder, projectPath("Shop-1"));
 }
 
@@ -463,7 +473,8 @@ TEST_F(NamingTest, ShowsTheRuleAndTheNameOfTheRecord)
 
 TEST_F(NamingTest, ForbiddenCharactersAreRefusedWithoutAMessage)
 {
-    ScopedDialogs dialogs; // any prompt fails the test
+    ScopedDialogs dialogs; // any other prompt fails the test
+    dialogs->answer(Answer::Ok); // the editor opens on the Security project: active-low notice
     frmRichiestaNomeForm* naming = openNaming({});
     for (const char* name : {"a\\b", "a/b", "a:b", "a?b", "a\"b", "a<b", "a>b", "a|b"}) {
         typeName(naming, name);
@@ -529,6 +540,7 @@ TEST_F(NamingTest, DotNamesCountAsExistingFolders)
 TEST_F(NamingTest, EnterGoesOnOnlyWithAName)
 {
     ScopedDialogs dialogs;
+    dialogs->answer(Answer::Ok); // the editor opens on the Security project: active-low notice
     frmRichiestaNomeForm* naming = openNaming({});
     typeName(naming, "  ");
     QTest::keyClick(naming->txtNomeProgetto(), Qt::Key_Return);

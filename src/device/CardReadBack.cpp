@@ -1,0 +1,71 @@
+#include "device/CardReadBack.h"
+
+#include "app/Database.h"
+#include "app/Helpers.h"
+#include "app/RowSet.h"
+#include "project/ProjectFolder.h"
+
+#include <QFile>
+
+namespace {
+
+// Renames `from` to `to` inside `folder`; the card name is found whatever its case.
+bool renameInFolder(const QString& folder, const QString& from, const QString& to)
+{
+    const QString existing = findEntryIgnoringCase(folder, from);
+    if (existing.isEmpty() || existing == to)
+        return false;
+    return QFile::rename(AddBackslash(folder) + existing, AddBackslash(folder) + to);
+}
+
+} // namespace
+
+NameRestore restoreInputFileNames(const QString& projectFolder, const QList<InputAssociation>& rows)
+{
+    NameRestore result;
+    for (const InputAssociation& row : rows) {
+        if (!row.hasPlainNames()) {
+            result.skipped << row.describe();
+            continue;
+        }
+        if (renameInFolder(projectFolder, row.alias, row.fileName))
+            ++result.renamed;
+    }
+    return result;
+}
+
+QString playlistCardName(int playlist, int position)
+{
+    return "P" + PadWithZeros(QString::number(playlist), 2) + "-" + PadWithZeros(QString::number(position), 3)
+        + ".mp3";
+}
+
+NameRestore restorePlaylistFileNames(const QString& projectFolder)
+{
+    NameRestore result;
+    const QString database = findEntryIgnoringCase(projectFolder, kPlaylistDatabase);
+    if (database.isEmpty())
+        return result;
+    DbConnection db(QStringLiteral("readback"));
+    RowSet rows;
+    if (!db.open(AddBackslash(projectFolder) + database)
+        || !rows.open(db, "SELECT * FROM [List] WHERE [NPlaylist]=? ORDER BY [NPlaylist],[Pos] ASC", {1}))
+        return result;
+    for (rows.moveFirst(); !rows.isEof(); rows.moveNext()) {
+        const int playlist = rows.value("NPlaylist").toInt();
+        const int position = rows.value("Pos").toInt();
+        const QString fileName = rows.value("FileName").toString();
+        if (!isPlainFileName(fileName)) {
+            result.skipped << playlistCardName(playlist, position) + " (" + fileName + ")";
+            continue;
+        }
+        if (renameInFolder(projectFolder, playlistCardName(playlist, position), fileName))
+            ++result.renamed;
+    }
+    return result;
+}
+
+bool restoresPlaylistNames(int playerType, int playerMode)
+{
+    return playerType == 2 || (playerType == 4 && playerMode != 1);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// A project read back from a memory card holds its MP3 files under their card names. When the
+// editor opens such a project it gives them their own names back, inside the project folder.
+
+#include "device/InputAssociations.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct NameRestore {
+    int renamed = 0;
+    QStringList skipped; // rows whose names are not plain file names, as messages name them
+};
+
+// For every association in Pos order renames <folder>/Alias to <folder>/FileName. A missing file
+// or an existing target is passed over.
+NameRestore restoreInputFileNames(const QString& projectFolder, const QList<InputAssociation>& rows);
+
+// The card name the playlist export gives the entry at `position` of playlist `playlist`:
+// "P" + two digits + "-" + three digits + ".mp3", for example P01-007.mp3.
+QString playlistCardName(int playlist, int position);
+
+// Renames the files of the first playlist of the folder's playlist.mdb from their card names to
+// their own names. Nothing happens when the database is missing or cannot be read.
+NameRestore restorePlaylistFileNames(const QString& projectFolder);
+
+// The players whose first playlist is renamed back: Din, and Panel in any mode but 1.
+bool restoresPlaylistNames(int playerType, int playerMode);

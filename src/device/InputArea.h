@@ -1,0 +1,100 @@
+#pragma once
+// The input area of the player configuration editor: the inputs IN1..IN8 whose ticked combination
+// (1..255) is bound to an MP3 file, the MP3 folder and its file list, the OK button that stores or
+// removes the combination's association, the associated file with its preview, and the file
+// information panel. The associations themselves live in InputAssociations.
+
+#include <QGroupBox>
+#include <QList>
+#include <QWidget>
+
+class FileInfoPanel;
+class DelayedFileInfo;
+class InputAssociations;
+class PreviewChannel;
+class PreviewGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class InputArea : public QWidget {
+    Q_OBJECT
+public:
+    InputArea(InputAssociations& associations, QWidget* parent);
+
+    // After the form is translated: the file frame's title gets " - ".
+    void afterTranslate();
+    // IN7 and IN8 are hidden when only six inputs are offered.
+    void setInputCount(int count);
+    // With the external player the stop buttons are hidden.
+    void setUseExternalPlayer(bool on);
+    // The project folder, where the associated file is looked for first.
+    void setProjectFolder(const QString& folder) { m_projectFolder = folder; }
+
+    // The MP3 folder: shows it and fills the file list (FillMp3List). A folder that does not exist
+    // changes nothing.
+    void setFolder(const QString& folder);
+    QString folder() const { return m_folder; }
+    // The folder picker (double click on lblMp3_Dir, picDisk): the chosen folder is shown and
+    // remembered as LastMp3Dir.
+    void chooseFolder();
+
+    void FillMp3List();
+    void ShowAssociatedFile();
+    // Panel: IN5 and IN6 are enabled exactly when the RS-485 bus is not in use; in use, they are unticked.
+    void UpdateRs485Inputs(bool use485);
+
+    int InputCombination() const { return m_combination; }
+    // Stops both previews (built-in player only).
+    void stopPreviews();
+
+    // The user's actions, also driven by tests.
+    void chooseEntry(int index);   // a click on an entry of cmbFileMp3
+    void storeChosenFile();        // cmdOkFileMp3
+    void playChosenFile();         // cmdPlayMp3
+    void playAssociatedFile();     // cmdMp3Preview_Play
+
+private:
+    QGroupBox* buildInputs();
+    QWidget* buildFolderRow();
+    QGroupBox* buildFileFrame();
+    QGroupBox* buildAssociatedFrame();
+    void inputClicked(int index);
+    void mp3Chosen();
+    void setAssociatedName(const QString& name);
+    QString chosenPath() const;
+    QString associatedFilePath();
+
+    InputAssociations& m_associations;
+    QString m_projectFolder;
+    QString m_folder;
+    QString m_fileFrameTitle;
+    int m_combination = 0;
+    bool m_external = false;
+
+    QList<QCheckBox*> m_chkIn;
+    QList<QLabel*> m_shaIn;
+    QList<QLabel*> m_lblIn;
+    QLineEdit* m_dirMp3 = nullptr;
+    QGroupBox* m_fraFileName = nullptr;
+    QComboBox* m_cmbFileMp3 = nullptr;
+    QPushButton* m_cmdOkFileMp3 = nullptr;
+    QToolButton* m_cmdPlayMp3 = nullptr;
+    QToolButton* m_cmdStopMp3 = nullptr;
+    QGroupBox* m_fraFileAssociato = nullptr;
+    QLabel* m_lblFileAssociato = nullptr;
+    QLabel* m_lblEtichettaTroppoLunga = nullptr;
+    QToolButton* m_cmdMp3PreviewPlay = nullptr;
+    QToolButton* m_cmdMp3PreviewStop = nullptr;
+    FileInfoPanel* m_fileInfo = nullptr;
+    DelayedFileInfo* m_tmrInfoMp3 = nullptr;
+    PreviewGroup* m_previews = nullptr;
+    PreviewChannel* m_mPlayer = nullptr;
+    PreviewChannel* m_mciPreview = nullptr;
+};
+
+// The indicator's colour, kept in its "fill" property: "red" while the input is ticked, else "white".
+QString indicatorFill(const QLabel* indicator);

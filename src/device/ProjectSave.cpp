@@ -1,0 +1,150 @@
+#include "device/ProjectSave.h"
+
+#include "app/Dialogs.h"
+#include "app/Language.h"
+#include "app/Widgets.h"
+#include "card/ProgressWindow.h"
+#include "project/ProjectFolder.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr const char* kAnalyzerFile = "Analyzer.mp3";
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+}
+
+void append(QString& list, const QString& path) { list += "|" + path; }
+
+bool listHolds(const QString& list, const QString& path)
+{
+    return list.split('|', Qt::SkipEmptyParts).contains(path, Qt::CaseInsensitive);
+}
+
+QString lines(const QStringList& parts) { return parts.join("\r\n"); }
+
+QString problemsText(const SaveOutcome& outcome)
+{
+    QStringList parts;
+    if (!outcome.failedFiles.isEmpty())
+        parts << GetString("0030005") << outcome.failedFiles;
+    if (!outcome.copyFailures.isEmpty()) {
+        parts << GetString("0070020");
+        for (const CopyFailure& failure : outcome.copyFailures)
+            parts << ExtractFileName(failure.source) + ": " + failure.reason;
+    }
+    if (!outcome.skippedRows.isEmpty())
+        parts << GetString("0040069") << outcome.skippedRows;
+    return lines(parts);
+}
+
+} // namespace
+
+ProjectReportContent projectReportContent(const ProjectRecord& project, bool showsAnalyzer,
+                                          const std::optional<QList<InputAssociation>>& inputs)
+{
+    ProjectReportContent content{project, showsAnalyzer, {}};
+    if (inputs) {
+        QList<ReportedInput> reported;
+        for (const InputAssociation& row : *inputs)
+            reported.append({row.alias, row.fileName});
+        content.inputs = reported;
+    }
+    return content;
+}
+
+InputCopyPlan planInputCopies(const QString& projectFolder, const QList<InputAssociation>& rows)
+{
+    InputCopyPlan plan;
+    const QString folder = AddBackslash(projectFolder);
+    for (const InputAssociation& row : rows) {
+        yieldToEvents();
+        if (!isPlainFileName(row.fileName)) {
+            plan.skippedRows << row.describe();
+            continue;
+        }
+        const QString source = row.filePath.isEmpty() ? QString() : AddBackslash(row.filePath) + row.fileName;
+        const QString destination = folder + row.fileName;
+        if (source.isEmpty() || !QFileInfo(source).isFile()) {
+            // Already in the project folder (read back from a card): nothing to copy.
+            if (!findEntryIgnoringCase(projectFolder, row.fileName).isEmpty())
+                continue;
+            plan.missingFile = row.fileName;
+            return plan;
+        }
+        if (sameFile(source, destination) || listHolds(plan.destinations, destination))
+            continue;
+        append(plan.sources, source);
+        append(plan.destinations, destination);
+    }
+    return plan;
+}
+
+SaveOutcome saveProject(ProjectSaveJob& job, ProgressWindow& progress, QWidget* owner)
+{
+    SaveOutcome outcome;
+    ProjectRecord& project = *job.project;
+    progress.setOperazione(GetString("0070002"));
+    progress.ProgMax = 2;
+    progress.Progresso(1);
+    if (!saveProjectFile(project))
+        outcome.failedFiles << projectFilePath(project.ProjectFolder);
+
+    if (!OperationCancelled) {
+        writeEditorParameters(deviceParameterFile(project.ProjectFolder), job.parameters, job.shown);
+        progress.setOperazione(GetString("0070003"));
+        progress.Step(0, false);
+        if (WriteProjectReport(projectReportContent(project, job.showsAnalyzer, job.inputs)).isEmpty())
+            outcome.failedFiles << AddBackslash(project.ProjectFolder) + project.ProjectName + ".htm";
+
+        if (!OperationCancelled) {
+            progress.setShown(false);
+            QString sources, destinations;
+            if (job.inputs && job.copyInputFiles) {
+                const InputCopyPlan plan = planInputCopies(project.ProjectFolder, *job.inputs);
+                outcome.skippedRows = plan.skippedRows;
+                if (!plan.missingFile.isEmpty()) {
+                    outcome.missingFile = plan.missingFile;
+                    outcome.cancelled = OperationCancelled;
+                    return outcome;
+                }
+                sources = plan.sources;
+                destinations = plan.destinations;
+            }
+            if (project.Analyzer) {
+                append(sources, AddBackslash(job.programFolder) + kAnalyzerFile);
+                append(destinations, AddBackslash(project.ProjectFolder) + kAnalyzerFile);
+            }
+            if (!sources.trimmed().isEmpty()) {
+                const CopyOutcome copied = CopyFiles(sources, destinations, owner);
+                outcome.copyFailures = copied.failures;
+                outcome.copiedFiles = int(sources.count('|')) - int(copied.failures.size());
+            }
+        }
+    }
+    progress.setShown(false);
+    outcome.cancelled = OperationCancelled;
+    return outcome;
+}
+
+void reportSaveOutcome(QWidget* owner, const SaveOutcome& outcome)
+{
+    if (!outcome.missingFile.isEmpty()) {
+        showSiNoNotice(owner, GetString("0070009"), GetString("0070019") + ":\r\n" + outcome.missingFile,
+                       GetString("0140022"));
+        return;
+    }
+    if (outcome.cancelled) {
+        showMessageBox(owner, MessageIcon::Information, MessageButtons::Ok, GetString("0070005"), GetString("0070010"));
+        return;
+    }
+    if (!outcome.completed()) {
+        showMessageBox(owner, MessageIcon::Warning, MessageButtons::Ok, GetString("0070007"), problemsText(outcome));
+        return;
+    }
+    showMessageBox(owner, MessageIcon::Information, MessageButtons::Ok, GetString("0070005"), GetString("0070006"));
+}

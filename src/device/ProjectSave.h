@@ -1,0 +1,69 @@
+#pragma once
+// Saving a project: the project file, the editor's parameters in Config.txt, the project report
+// and, for players with inputs, copies of the associated MP3 files (and Analyzer.mp3) in the
+// project folder, so the project no longer depends on the folders the files were picked from.
+
+#include "app/AppState.h"
+#include "app/Helpers.h"
+#include "device/DeviceParameters.h"
+#include "device/InputAssociations.h"
+#include "report/ProjectReport.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class ProgressWindow;
+class QWidget;
+
+struct ProjectSaveJob {
+    ProjectRecord* project = nullptr;  // written to Config.cfg; an empty ProjectName is completed
+    EditorParameters parameters;       // what AggiornaFile_ConfigTXT writes
+    ShownSections shown;
+    bool showsAnalyzer = false;        // the report names the Analyzer choice (Security)
+    // The associations in Pos order; none when the player has no inputs or they cannot be read.
+    std::optional<QList<InputAssociation>> inputs;
+    bool copyInputFiles = true;        // SaveMp3Inputs: the save dialog's box
+    QString programFolder;             // where Analyzer.mp3 is installed
+};
+
+struct SaveOutcome {
+    bool cancelled = false;              // OperationCancelled at the end
+    QString missingFile;                 // a source that exists nowhere: the save stopped before copying
+    QStringList skippedRows;             // associations whose names are not plain file names
+    QStringList failedFiles;             // project files that could not be written
+    QList<CopyFailure> copyFailures;
+    int copiedFiles = 0;
+
+    bool completed() const
+    {
+        return !cancelled && missingFile.isEmpty() && skippedRows.isEmpty() && failedFiles.isEmpty()
+            && copyFailures.isEmpty();
+    }
+};
+
+// The copy of the input files: a source counts once per destination (names compared without
+// regard to case); a file that is missing from its folder but already in the project folder (a
+// project read back from a card) needs no copy; nor does a file picked in the project folder itself.
+struct InputCopyPlan {
+    QString sources;       // "|" + path for each file, as CopyFiles takes them
+    QString destinations;
+    QString missingFile;   // the first association whose file exists nowhere
+    QStringList skippedRows;
+};
+InputCopyPlan planInputCopies(const QString& projectFolder, const QList<InputAssociation>& rows);
+
+// What the project report shows: the project, the Analyzer choice when the editor shows it, and the
+// associations when there are any to read. Names are passed as they are; the report escapes them.
+ProjectReportContent projectReportContent(const ProjectRecord& project, bool showsAnalyzer,
+                                          const std::optional<QList<InputAssociation>>& inputs);
+
+// Runs the save from the project file on (the editor has asked its question and re-read the
+// associations). The progress window shows two steps and is hidden before the copy. Reads and
+// sets OperationCancelled.
+SaveOutcome saveProject(ProjectSaveJob& job, ProgressWindow& progress, QWidget* owner);
+
+// The message that ends a save: the missing-file notice, the cancelled or completed message, or a
+// warning naming every file that could not be written or copied.
+void reportSaveOutcome(QWidget* owner, const SaveOutcome& outcome);
