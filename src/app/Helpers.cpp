@@ -118,11 +118,6 @@ QString copyOneFile(const QString& source, const QString& destination)
 
 namespace {
 
-struct CopyPair {
-    QString source;
-    QString destination;
-};
-
 QStringList splitCopyList(QString list)
 {
     if (list.startsWith('|'))
@@ -170,6 +165,15 @@ CopyOutcome CopyFiles(const QString& sources, const QString& destinations, QWidg
             pairs.append({from[i], to[i]});
     }
 
+    const CopyOutcome copied = CopyFilePairs(pairs, owner);
+    outcome.failures += copied.failures;
+    outcome.cancelled = copied.cancelled;
+    return outcome;
+}
+
+CopyOutcome CopyFilePairs(const QList<CopyPair>& pairs, QWidget* owner)
+{
+    CopyOutcome outcome;
     auto progress = dialogs().beginProgress(owner, GetString("9019001"), static_cast<int>(pairs.size()));
     for (qsizetype i = 0; i < pairs.size(); ++i) {
         if (!progress->step(static_cast<int>(i), ExtractFileName(pairs[i].source))) {

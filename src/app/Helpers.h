@@ -25,6 +25,11 @@ QString findEntryIgnoringCase(const QString& folder, const QString& name);
 // not "." or "..".
 bool isPlainFileName(const QString& name);
 
+struct CopyPair {
+    QString source;
+    QString destination;
+};
+
 struct CopyFailure {
     QString source;
     QString destination;
@@ -43,6 +48,8 @@ struct CopyOutcome {
 // made as needed and existing files are replaced without asking. A progress window with Cancel is
 // shown; a cancel sets OperationCancelled. Every failed copy is returned with its reason.
 CopyOutcome CopyFiles(const QString& sources, const QString& destinations, QWidget* owner = nullptr);
+// The same for pairs of plain file paths (no wildcards), which may hold any character, "|" too.
+CopyOutcome CopyFilePairs(const QList<CopyPair>& pairs, QWidget* owner = nullptr);
 
 // Copies one file, replacing the destination only once the copy is complete and flushed.
 // Returns an empty text on success, otherwise the reason.
