@@ -58,8 +58,10 @@ private:
     void copyPlaylistAndScheduleFiles();
     void copyReport();
     void planAnalyzer();
-    void planInputFiles();
+    bool planInputFiles();
     bool planRowFiles(const char* database, const QString& select);
+    // The MP3 files of the inputs, the playlists and the schedules; false when one is missing.
+    bool planAllMp3Files();
     void copyPlannedMp3Files() { copyNow(m_mp3Files); }
     void flushCard();
     CardWriteOutcome finish();
@@ -211,13 +213,13 @@ void CardWriter::planAnalyzer()
         plan(AddBackslash(m_request.programFolder) + "Analyzer.mp3", "Analyzer.mp3");
 }
 
-void CardWriter::planInputFiles()
+bool CardWriter::planInputFiles()
 {
     if (!needsInputDatabase(m_request.playerType, m_request.playerConfig, m_request.playerMode))
-        return;
+        return true;
     // Each association has a card name of its own: a file used by two combinations goes to the
     // card twice, once under each name.
-    planRowFiles(kInputDatabase, "SELECT * FROM [List] ORDER BY [Pos] ASC");
+    return planRowFiles(kInputDatabase, "SELECT * FROM [List] ORDER BY [Pos] ASC");
 }
 
 bool CardWriter::planRowFiles(const char* database, const QString& select)
@@ -247,6 +249,18 @@ bool CardWriter::planRowFiles(const char* database, const QString& select)
         yieldToEvents();
     }
     return true;
+}
+
+bool CardWriter::planAllMp3Files()
+{
+    const QString everyRow = "SELECT * FROM [List] ORDER BY [NPlaylist],[Pos] ASC";
+    if (!planInputFiles())
+        return false;
+    m_progress.Step(0, false);
+    if (!planRowFiles(kPlaylistDatabase, everyRow))
+        return false;
+    m_progress.Step(0, false);
+    return planRowFiles(kSchedulerDatabase, everyRow);
 }
 
 QString CardWriter::sourceOf(const QString& alias, const QString& filePath, const QString& fileName) const
@@ -330,16 +344,10 @@ CardWriteOutcome CardWriter::run()
         copyPlaylistAndScheduleFiles();
         copyReport();
         planAnalyzer();
-        planInputFiles();
-        m_progress.Step(0, false);
-        if (planRowFiles(kPlaylistDatabase, "SELECT * FROM [List] ORDER BY [NPlaylist],[Pos] ASC")) {
-            m_progress.Step(0, false);
-            if (planRowFiles(kSchedulerDatabase, "SELECT * FROM [List] ORDER BY [NPlaylist],[Pos] ASC")) {
-                m_progress.setShown(false);
-                copyPlannedMp3Files();
-            }
-        }
+        const bool planned = planAllMp3Files();
         m_progress.setShown(false);
+        if (planned)
+            copyPlannedMp3Files();
         flushCard();
     }
     yieldToEvents();
