@@ -8,7 +8,9 @@
 #include "app/Widgets.h"
 #include "app/frmConfig.h"
 #include "app/frmMain.h"
+#include "card/frmCopiaFile.h"
 #include "card/frmProgress.h"
+#include "card/frmSelectFlash.h"
 #include "project/frmRichiestaNomeForm.h"
 #include "project/frmSalva.h"
 #include "project/frmWizard1.h"
@@ -39,12 +41,14 @@ std::vector<TranslatedScreen> translatedScreens()
         {1, [] { return new frmWizard1; }},
         {2, [] { return new frmMain; }},
         {3, [] { return new frmRichiestaNomeForm; }},
+        {6, [] { return new frmSelectFlash; }},
         {7, [] { return new frmProgress; }},
         {9, [] { return new frmConfig; }},
         {10, [] { return new frmWizardDin1; }},
         {12, [] { return new frmSalva; }},
         {13, [] { return new frmWizardReplay1; }},
         {16, [] { return new frmWizardPanel1; }},
+        {18, [] { return new frmCopiaFile; }},
     };
 }
 

@@ -4,6 +4,7 @@
 #include "app/Helpers.h"
 #include "app/Ini.h"
 #include "app/TextFile.h"
+#include "card/RemovableDrives.h"
 #include "project/ProjectFolder.h"
 
 #include <QDir>
@@ -101,6 +102,17 @@ void CardTest::SetUp()
     program.writeFile("Analyzer.mp3", "ANALYZER-MP3");
     QDir().mkpath(cardFolder());
     QDir().mkpath(musicFolder());
+}
+
+void CardTest::TearDown() { resetDriveLookupRoots(); }
+
+void CardTest::fakeCardReader(bool holdingCard)
+{
+    program.writeFile("fake/sys/block/sdz/removable", "1\n");
+    QDir().mkpath(program.path("fake/sys/block/sdz/sdz1"));
+    program.writeFile("fake/mounts", holdingCard ? ("/dev/sdz1 " + cardFolder().chopped(1) + " vfat rw 0 0\n").toUtf8()
+                                                 : QByteArray("/dev/vda1 / ext4 rw 0 0\n"));
+    setDriveLookupRoots({program.path("fake/mounts"), program.path("fake/sys/block"), {}});
 }
 
 QString CardTest::projectPath(const QString& name) const

@@ -10,6 +10,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 
+#include <QDialog>
 #include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -86,6 +87,11 @@ public:
 class CardTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    void TearDown() override;
+
+    // The card selection finds one card reader; with `holdingCard` the card folder is mounted
+    // from it, otherwise the reader is empty (nothing is mounted).
+    void fakeCardReader(bool holdingCard = true);
 
     // A project folder "Shop" for the player, with Config.cfg, Config.txt, the report and its
     // pictures and the databases its type uses (copies of the built template).

@@ -447,21 +447,13 @@ TEST_F(CardWriteTest, TheWriteButtonAsksForACardFirstAndShowsTheResult)
     Project = project;
     QWidget editor;
     editor.setObjectName("frmPlayerConfig");
-    DriveLookupRoots roots;
-    program.writeFile("fake/mounts", ("/dev/sdz1 " + cardFolder().chopped(1) + " vfat rw 0 0\n").toUtf8());
-    program.writeFile("fake/sys/block/sdz/removable", "1\n");
-    QDir().mkpath(program.path("fake/sys/block/sdz/sdz1"));
-    roots.mountTable = program.path("fake/mounts");
-    roots.sysBlock = program.path("fake/sys/block");
-    roots.automountFolders = {};
-    setDriveLookupRoots(roots);
+    fakeCardReader();
     int statusLineUpdates = 0;
     dialogs->onModal([](QDialog* d) { QTest::mouseClick(d->findChild<QWidget*>("lblOk"), Qt::LeftButton); })
         .answer(Answer::Ok);
 
     EXPECT_TRUE(writeCardFromEditor(&editor, {}, [&] { ++statusLineUpdates; }));
 
-    resetDriveLookupRoots();
     EXPECT_EQ(CardPath, cardFolder());
     EXPECT_EQ(statusLineUpdates, 1);
     EXPECT_EQ(dialogs->modalScreens(), QStringList{"frmSelectFlash"});
@@ -475,11 +467,10 @@ TEST_F(CardWriteTest, TheWriteButtonStopsWhenTheSelectionIsCancelled)
     makePlaylistProject();
     Project = project;
     QWidget editor;
-    setDriveLookupRoots({program.path("no-mounts"), program.path("no-sys"), {}});
+    fakeCardReader(false);
     dialogs->answer(Answer::Ok) // no card found
         .onModal([](QDialog* d) { QTest::mouseClick(d->findChild<QWidget*>("picCancel"), Qt::LeftButton); });
     EXPECT_FALSE(writeCardFromEditor(&editor));
-    resetDriveLookupRoots();
     EXPECT_TRUE(CardSelectionCancelled);
     EXPECT_TRUE(cardContents().isEmpty());
 }
