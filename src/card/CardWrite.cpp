@@ -40,6 +40,13 @@ QStringList filesMatching(const QString& folder, const QString& pattern)
     return dir.entryList();
 }
 
+// A line of the diagnostic log, when the log is on.
+void logLine(const QString& text)
+{
+    if (AppSettings.DebugLogging)
+        WriteLog(text);
+}
+
 bool isLocalPlaylistFile(const QString& name) { return name.endsWith("_LOCAL_.m3u", Qt::CaseInsensitive); }
 
 class CardWriter {
@@ -123,7 +130,7 @@ void CardWriter::copyNow(const QList<CopyPair>& pairs)
     const CopyOutcome copied = CopyFilePairs(pairs);
     for (const CopyFailure& failure : copied.failures) {
         m_outcome.problems.append({ExtractFileName(failure.destination), failure.reason});
-        WriteLog("Card write: " + failure.source + " -> " + failure.destination + ": " + failure.reason);
+        logLine("Card write: " + failure.source + " -> " + failure.destination + ": " + failure.reason);
     }
 }
 
@@ -203,7 +210,7 @@ void CardWriter::plan(const QString& source, const QString& cardName)
 void CardWriter::leaveOut(const QString& database, const QString& name, const QString& reason)
 {
     m_outcome.problems.append({database + ": " + name, reason, true});
-    WriteLog("Card write: row of " + database + " left out: " + name + " (" + reason + ")");
+    logLine("Card write: row of " + database + " left out: " + name + " (" + reason + ")");
 }
 
 void CardWriter::planAnalyzer()
@@ -227,11 +234,13 @@ bool CardWriter::planRowFiles(const char* database, const QString& select)
     const QString entry = findEntryIgnoringCase(m_request.projectFolder, database);
     if (entry.isEmpty())
         return true;
+    // A database that cannot be read names files that would be missing from the card unseen.
     DbConnection connection("card-write");
-    if (!connection.open(projectPath(entry)))
-        return true;
     RowSet rows;
-    rows.open(connection, select);
+    if (!connection.open(projectPath(entry)) || !rows.open(connection, select)) {
+        m_outcome.problems.append({entry, connection.lastError().text(), true});
+        return true;
+    }
     for (rows.moveFirst(); rows.hasCurrentRow(); rows.moveNext()) {
         const QString alias = rows.value("Alias").toString();
         const QString fileName = rows.value("FileName").toString();

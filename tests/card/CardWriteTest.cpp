@@ -312,6 +312,21 @@ TEST_F(CardWriteTest, RowsWhoseNamesLeaveTheirFolderAreLeftOutAndNamed)
     EXPECT_EQ(cardContents().value("P01-002.mp3"), "MP3-Y");
 }
 
+TEST_F(CardWriteTest, ADatabaseThatCannotBeReadIsNamedRatherThanSkippedUnseen)
+{
+    makePlaylistProject();
+    projectFile("playlist.mdb", QByteArray("Standard Jet DB").leftJustified(4096, '\0')); // an old engine's file
+
+    const CardWriteOutcome outcome = write();
+
+    EXPECT_EQ(outcome.status, CardWriteStatus::Incomplete);
+    ASSERT_EQ(outcome.problems.size(), 1);
+    EXPECT_EQ(outcome.problems[0].name, "playlist.mdb");
+    EXPECT_TRUE(outcome.problems[0].rowLeftOut);
+    EXPECT_EQ(notices.captions(), QStringList{T("0070020")});
+    EXPECT_EQ(cardContents().value("playlist.mdb"), bytesOf(projectPath("playlist.mdb")));
+}
+
 TEST_F(CardWriteTest, AFileThatCannotBeWrittenIsNamedAndTheWriteIsNotCalledDone)
 {
     makePlaylistProject();
