@@ -5,7 +5,7 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/Widgets.h"
-#include "card/CardWrite.h"
+#include "card/DiskSpace.h"
 #include "card/frmSelectFlash.h"
 
 #include <QDir>

@@ -9,19 +9,13 @@
 #include "app/RowSet.h"
 #include "app/TextFile.h"
 #include "app/Widgets.h"
+#include "card/DiskSpace.h"
 #include "card/ProgressWindow.h"
 #include "project/ProjectFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#if defined(Q_OS_LINUX)
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -386,22 +380,6 @@ void DialogCardNotices::notice(const CardMessage& message)
 bool isUsableCardRow(const QString& alias, const QString& fileName)
 {
     return isPlainFileName(alias) && isPlainFileName(fileName);
-}
-
-QString flushFileSystem(const QString& folder)
-{
-#if defined(Q_OS_LINUX)
-    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    const int result = ::syncfs(descriptor);
-    const int error = errno;
-    ::close(descriptor);
-    return result == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
-#else
-    Q_UNUSED(folder);
-    return {};
-#endif
 }
 
 CardWriteOutcome writeCard(const CardWriteRequest& request, ProgressWindow& progress, CardNotices& notices)

@@ -96,6 +96,3 @@ CardWriteOutcome writeCard(const CardWriteRequest& request, ProgressWindow& prog
 
 // The card name of a database row must be a plain file name, and so must its FileName.
 bool isUsableCardRow(const QString& alias, const QString& fileName);
-
-// Flushes the file system that holds `folder` to its device. Empty text on success, else the reason.
-QString flushFileSystem(const QString& folder);

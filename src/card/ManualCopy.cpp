@@ -1,7 +1,6 @@
 #include "card/ManualCopy.h"
 
 #include "app/Language.h"
-#include "card/CardWrite.h"
 #include "card/DiskSpace.h"
 #include "media/Mp3Info.h"
 

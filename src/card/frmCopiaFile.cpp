@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "app/Shell.h"
 #include "app/Widgets.h"
+#include "card/DiskSpace.h"
 #include "card/ManualCopy.h"
 #include "media/FileInfoPanel.h"
 #include "media/PreviewChannel.h"
@@ -248,8 +249,10 @@ void frmCopiaFile::RimuoviFile()
     const QString name = item->text();
     const bool yes = askSiNo(this, GetString("0180009"), GetString("0180010") + "\r\n\r\n" + name) == 1;
     BusyCursor busy;
-    if (yes)
+    if (yes) {
         QFile::remove(AddBackslash(CardPath) + name);
+        flushFileSystem(CardPath);
+    }
     UpdateCardView();
 }
 
@@ -259,8 +262,10 @@ void frmCopiaFile::RimuoviTuttiFile()
         return;
     const bool yes = askSiNo(this, GetString("0180011"), GetString("0180012")) == 1;
     BusyCursor busy;
-    if (yes)
+    if (yes) {
         deleteCardMp3Files(CardPath);
+        flushFileSystem(CardPath);
+    }
     UpdateCardView();
 }
 

@@ -42,6 +42,13 @@ TEST(DiskSpace, ExactOnACardOfKnownSize)
     EXPECT_EQ(GetDiskSpace(dir.path() + "/card/"), 3072.0);
 }
 
+TEST(DiskSpace, FlushingTheCardsFileSystem)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(flushFileSystem(dir.path()), "");
+    EXPECT_NE(flushFileSystem(dir.path() + "/removed-card"), ""); // the reason
+}
+
 TEST(DiskSpace, LabelFormatUsesTheLocalesThousandsSeparatorAndNoBlankBeforeKb)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
