@@ -64,6 +64,7 @@ TAG_CODES = {
     "002": "1 2 3 4",                                              # main menu
     "003": "1 3 4",                                                # project name
     "005": "5 6 7 8 9 13 15 16 28 29 31 36 42 43 44",              # playlist editor
+    "006": "3 4 5 6 7",                                            # memory card selection
     "008": "1 2 3 4 5",                                            # load project
     "009": "1 2 3 4 6 13 14",                                      # configuration
     "010": "2 3 4 5 6 7 8 9",                                      # Din configuration
@@ -74,7 +75,7 @@ TAG_CODES = {
     "015": "1 2 3 4 5",                                            # playlist name
     "016": "1 2 3 4 5 6",                                          # Panel mode
     "017": "1 2 3 6 7 8 9 10",                                     # fade times
-    "018": "1 5 6",                                                # manual copy
+    "018": "1 3 4 5 6",                                            # manual copy
     "019": "1 4 5 6 7 8 9 10 11 12 93",                            # Panel extra parameters
 }
 

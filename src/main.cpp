@@ -1,5 +1,6 @@
 #include "app/Dialogs.h"
 #include "app/Startup.h"
+#include "card/CardCommands.h"
 #include "media/InfoCommand.h"
 
 #include <QApplication>
@@ -46,6 +47,8 @@ struct SubCommand {
 
 constexpr SubCommand kSubCommands[] = {
     {"info", runInfoCommand},
+    {"cards", runCardsCommand},
+    {"write-card", runWriteCardCommand},
 };
 
 const SubCommand* findSubCommand(int argc, char** argv)

@@ -80,6 +80,13 @@ QString findEntryIgnoringCase(const QString& folder, const QString& name)
     return {};
 }
 
+QStringList mp3FilesIn(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).entryList({"*.mp3"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
 bool isPlainFileName(const QString& name)
 {
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\')
@@ -117,11 +124,6 @@ QString copyOneFile(const QString& source, const QString& destination)
 }
 
 namespace {
-
-struct CopyPair {
-    QString source;
-    QString destination;
-};
 
 QStringList splitCopyList(QString list)
 {
@@ -170,6 +172,14 @@ CopyOutcome CopyFiles(const QString& sources, const QString& destinations, QWidg
             pairs.append({from[i], to[i]});
     }
 
+    CopyOutcome copied = CopyFilePairs(pairs, owner);
+    copied.failures = outcome.failures + copied.failures;
+    return copied;
+}
+
+CopyOutcome CopyFilePairs(const QList<CopyPair>& pairs, QWidget* owner)
+{
+    CopyOutcome outcome;
     auto progress = dialogs().beginProgress(owner, GetString("9019001"), static_cast<int>(pairs.size()));
     for (qsizetype i = 0; i < pairs.size(); ++i) {
         if (!progress->step(static_cast<int>(i), ExtractFileName(pairs[i].source))) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringList>
 
 class QWidget;
 
@@ -22,9 +23,18 @@ QString BrowseForFolder(QWidget* ownerWindow, const QString& prompt);
 // spelling wins); empty text when there is none.
 QString findEntryIgnoringCase(const QString& folder, const QString& name);
 
+// The names of the MP3 files of a folder ("*.mp3" in any case), sorted by name without regard to
+// case; empty for an empty or missing folder.
+QStringList mp3FilesIn(const QString& folder);
+
 // True for a name that can be joined to a folder without leaving it: not empty, no / or '\',
 // not "." or "..".
 bool isPlainFileName(const QString& name);
+
+struct CopyPair {
+    QString source;
+    QString destination;
+};
 
 struct CopyFailure {
     QString source;
@@ -45,6 +55,8 @@ struct CopyOutcome {
 // made as needed and existing files are replaced without asking. A progress window with Cancel is
 // shown; a cancel sets OperationCancelled. Every failed copy is returned with its reason.
 CopyOutcome CopyFiles(const QString& sources, const QString& destinations, QWidget* owner = nullptr);
+// The same for pairs of plain file paths (no wildcards), which may hold any character, "|" too.
+CopyOutcome CopyFilePairs(const QList<CopyPair>& pairs, QWidget* owner = nullptr);
 
 // Copies one file, replacing the destination only once the copy is complete and flushed.
 // Returns an empty text on success, otherwise the reason.

@@ -132,5 +132,6 @@ bool appendTextLine(const QString& path, const QString& line)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     const QByteArray bytes = encodeText(line + "\r\n");
-    return file.write(bytes) == bytes.size();
+    // The bytes reach the disk only on flush: a full disk fails there, not in write().
+    return file.write(bytes) == bytes.size() && file.flush();
 }

@@ -33,7 +33,7 @@ QString problemsText(const SaveOutcome& outcome)
     if (!outcome.failedFiles.isEmpty())
         parts << GetString("0030005") << outcome.failedFiles;
     if (!outcome.copyFailures.isEmpty()) {
-        parts << GetString("0070020");
+        parts << GetString("0070025");
         for (const CopyFailure& failure : outcome.copyFailures)
             parts << ExtractFileName(failure.source) + ": " + failure.reason;
     }

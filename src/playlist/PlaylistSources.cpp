@@ -8,13 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-QStringList mp3FilesIn(const QString& folder)
-{
-    if (folder.isEmpty())
-        return {};
-    return QDir(folder).entryList({"*.mp3"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-}
-
 namespace {
 
 bool isMp3Name(const QString& name) { return name.endsWith(".mp3", Qt::CaseInsensitive) && name.size() > 4; }

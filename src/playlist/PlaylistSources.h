@@ -1,4 +1,5 @@
 #pragma once
+#include "app/Helpers.h"
 // Where playlist entries come from: the MP3 files of a folder and the lines of a TXT or M3U
 // playlist file, and the bulk add that takes only the files the player can play.
 
@@ -9,8 +10,6 @@
 #include <QStringList>
 #include <functional>
 
-// The "*.mp3" files of `folder` (any case of the extension), sorted by name without regard to case.
-QStringList mp3FilesIn(const QString& folder);
 
 // The entries of a TXT or M3U playlist file, in order: each line is trimmed; empty lines and lines
 // starting with "#EXT" are dropped, and so is a line that does not name an existing ".mp3" file.

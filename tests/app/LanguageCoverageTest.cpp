@@ -8,7 +8,9 @@
 #include "app/Widgets.h"
 #include "app/frmConfig.h"
 #include "app/frmMain.h"
+#include "card/frmCopiaFile.h"
 #include "card/frmProgress.h"
+#include "card/frmSelectFlash.h"
 #include "device/frmConfig485.h"
 #include "device/frmPanelExtra.h"
 #include "device/frmPlayerConfig.h"
@@ -47,6 +49,7 @@ std::vector<TranslatedScreen> translatedScreens()
         {3, [] { return new frmRichiestaNomeForm; }},
         {4, [] { return new frmPlayerConfig; }},
         {5, [] { return new frmPlaylistEditor; }},
+        {6, [] { return new frmSelectFlash; }},
         {7, [] { return new frmProgress; }},
         {9, [] { return new frmConfig; }},
         {10, [] { return new frmWizardDin1; }},
@@ -56,6 +59,7 @@ std::vector<TranslatedScreen> translatedScreens()
         {15, [] { return new frmPlaylistName; }},
         {16, [] { return new frmWizardPanel1; }},
         {17, [] { return new frmTempiFade; }},
+        {18, [] { return new frmCopiaFile; }},
         {19, [] { return new frmPanelExtra; }},
     };
 }

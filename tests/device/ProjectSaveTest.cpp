@@ -217,7 +217,7 @@ TEST_F(ProjectSaveTest, FailedCopiesAreNamedInsteadOfTheCompletedMessage)
     EXPECT_EQ(warning.title, T("0070007"));
     const QStringList lines = warning.text.split("\r\n");
     ASSERT_EQ(lines.size(), 5) << warning.text.toStdString();
-    EXPECT_EQ(lines[0], T("0070020"));
+    EXPECT_EQ(lines[0], T("0070025"));
     EXPECT_TRUE(lines[1].startsWith("door.mp3: "));
     EXPECT_TRUE(lines[2].startsWith("Analyzer.mp3: "));
     EXPECT_EQ(lines[3], T("0040069"));

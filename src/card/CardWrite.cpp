@@ -1,0 +1,388 @@
+#include "card/CardWrite.h"
+
+#include "app/Database.h"
+#include "app/Dialogs.h"
+#include "app/Helpers.h"
+#include "app/Language.h"
+#include "app/Log.h"
+#include "app/ProgramFolder.h"
+#include "app/RowSet.h"
+#include "app/TextFile.h"
+#include "app/Widgets.h"
+#include "card/DiskSpace.h"
+#include "card/ProgressWindow.h"
+#include "project/ProjectFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QColor kOrange(255, 128, 0);
+constexpr int kListedProblems = 15;
+
+QString crlf() { return QStringLiteral("\r\n"); }
+
+// The regular files of the folder's root whose names match `pattern`, without regard to case.
+QStringList filesMatching(const QString& folder, const QString& pattern)
+{
+    QDir dir(folder);
+    dir.setNameFilters({pattern});
+    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    return dir.entryList();
+}
+
+// A line of the diagnostic log, when the log is on.
+void logLine(const QString& text)
+{
+    if (AppSettings.DebugLogging)
+        WriteLog(text);
+}
+
+bool isLocalPlaylistFile(const QString& name) { return name.endsWith("_LOCAL_.m3u", Qt::CaseInsensitive); }
+
+class CardWriter {
+public:
+    CardWriter(const CardWriteRequest& request, ProgressWindow& progress, CardNotices& notices)
+        : m_request(request), m_progress(progress), m_notices(notices)
+    {
+    }
+
+    CardWriteOutcome run();
+
+private:
+    bool probe();
+    void copyDatabases();
+    void copyProjectFiles();
+    void copyPlaylistAndScheduleFiles();
+    void copyReport();
+    void planAnalyzer();
+    bool planInputFiles();
+    bool planRowFiles(const char* database, const QString& select);
+    // The MP3 files of the inputs, the playlists and the schedules; false when one is missing.
+    bool planAllMp3Files();
+    void copyPlannedMp3Files() { copyNow(m_mp3Files); }
+    void flushCard();
+    CardWriteOutcome finish();
+    // The file to copy for a row: the project folder's file named by its card name, else its own
+    // file, else the project folder's file of its own name; empty when none exists.
+    QString sourceOf(const QString& alias, const QString& filePath, const QString& fileName) const;
+    void stopForMissingFile(const QString& path);
+
+    QString projectPath(const QString& name) const { return AddBackslash(m_request.projectFolder) + name; }
+    // The card's own entry of that name when it has one in another case, so a card folder on a
+    // case-sensitive file system does not end up with two spellings of one file.
+    QString cardPath(const QString& name) const
+    {
+        const QString existing = findEntryIgnoringCase(m_request.cardPath, name);
+        return AddBackslash(m_request.cardPath) + (existing.isEmpty() ? name : existing);
+    }
+    // Copies the project folder's file `name` (any case) to `cardName`; a missing file counts as
+    // a failure when `required`.
+    void copyFixedFile(const QString& name, const QString& cardName, bool required);
+    void copyNow(const QList<CopyPair>& pairs);
+    void plan(const QString& source, const QString& cardName);
+    void leaveOut(const QString& database, const QString& name, const QString& reason);
+    void setStep(const QString& code, bool advance);
+
+    const CardWriteRequest& m_request;
+    ProgressWindow& m_progress;
+    CardNotices& m_notices;
+    CardWriteOutcome m_outcome;
+    QList<CopyPair> m_mp3Files;
+};
+
+void CardWriter::setStep(const QString& code, bool advance)
+{
+    m_progress.setOperazione(GetString(code));
+    if (advance)
+        m_progress.Step(0, false);
+}
+
+bool CardWriter::probe()
+{
+    const QString probeFile = AddBackslash(m_request.cardPath) + "test.txt";
+    const bool written = appendTextLine(probeFile, "test");
+    yieldToEvents();
+    if (!written) {
+        QFile::remove(probeFile);
+        m_notices.notice({GetString("0040037"), GetString("0040048") + "." + GetString("0040049"),
+                          GetString("0140022"), {}});
+        return false;
+    }
+    QFile::remove(probeFile);
+    yieldToEvents();
+    return true;
+}
+
+void CardWriter::copyNow(const QList<CopyPair>& pairs)
+{
+    if (pairs.isEmpty())
+        return;
+    const CopyOutcome copied = CopyFilePairs(pairs);
+    for (const CopyFailure& failure : copied.failures) {
+        m_outcome.problems.append({ExtractFileName(failure.destination), failure.reason});
+        logLine("Card write: " + failure.source + " -> " + failure.destination + ": " + failure.reason);
+    }
+}
+
+void CardWriter::copyFixedFile(const QString& name, const QString& cardName, bool required)
+{
+    const QString entry = findEntryIgnoringCase(m_request.projectFolder, name);
+    if (entry.isEmpty() || !QFileInfo(projectPath(entry)).isFile()) {
+        if (required)
+            m_outcome.problems.append({cardName, QObject::tr("the project folder holds no such file")});
+        return;
+    }
+    copyNow({{projectPath(entry), cardPath(cardName)}});
+}
+
+void CardWriter::copyDatabases()
+{
+    if (m_request.releaseInputDatabase)
+        m_request.releaseInputDatabase();
+    setStep("0070014", false);
+    for (const char* database : {kInputDatabase, kPlaylistDatabase, kSchedulerDatabase})
+        copyFixedFile(database, database, false);
+    if (m_request.reacquireInputDatabase)
+        m_request.reacquireInputDatabase();
+}
+
+void CardWriter::copyProjectFiles()
+{
+    setStep("0070015", true);
+    copyFixedFile("Config.txt", "Config.txt", true);
+    copyFixedFile(kProjectFileName, kProjectFileName, true);
+}
+
+void CardWriter::copyPlaylistAndScheduleFiles()
+{
+    setStep("0070016", true);
+    // In mode 9 the player must not find the local playlists (lists of the PC's own paths).
+    const bool withoutLocalPlaylists = m_request.playerMode == 9;
+    QList<CopyPair> playlists;
+    for (const QString& name : filesMatching(m_request.projectFolder, "*.m3u"))
+        if (!(withoutLocalPlaylists && isLocalPlaylistFile(name)))
+            playlists.append({projectPath(name), cardPath(name)});
+    copyNow(playlists);
+    if (withoutLocalPlaylists) {
+        for (const QString& name : filesMatching(m_request.cardPath, "*_LOCAL_.m3u")) {
+            QFile file(AddBackslash(m_request.cardPath) + name);
+            if (!file.remove())
+                m_outcome.problems.append({name, file.errorString()});
+        }
+    }
+    copyFixedFile("PALIN.TXT", "PALIN.TXT", false);
+    QList<CopyPair> schedules;
+    for (const QString& name : filesMatching(m_request.projectFolder, "*.pal"))
+        schedules.append({projectPath(name), cardPath(name)});
+    copyNow(schedules);
+}
+
+void CardWriter::copyReport()
+{
+    setStep("0070017", true);
+    QList<CopyPair> report;
+    for (const char* pattern : {"*.htm", "*.jpg", "*.gif"})
+        for (const QString& name : filesMatching(m_request.projectFolder, pattern))
+            report.append({projectPath(name), cardPath(name)});
+    copyNow(report);
+}
+
+void CardWriter::plan(const QString& source, const QString& cardName)
+{
+    const QString destination = cardPath(cardName);
+    for (const CopyPair& planned : m_mp3Files)
+        if (planned.source.compare(source, Qt::CaseInsensitive) == 0
+            && planned.destination.compare(destination, Qt::CaseInsensitive) == 0)
+            return;
+    m_mp3Files.append({source, destination});
+}
+
+void CardWriter::leaveOut(const QString& database, const QString& name, const QString& reason)
+{
+    m_outcome.problems.append({database + ": " + name, reason, true});
+    logLine("Card write: row of " + database + " left out: " + name + " (" + reason + ")");
+}
+
+void CardWriter::planAnalyzer()
+{
+    setStep("0070013", true);
+    if (m_request.analyzer)
+        plan(AddBackslash(m_request.programFolder) + "Analyzer.mp3", "Analyzer.mp3");
+}
+
+bool CardWriter::planInputFiles()
+{
+    if (!needsInputDatabase(m_request.playerType, m_request.playerConfig, m_request.playerMode))
+        return true;
+    // Each association has a card name of its own: a file used by two combinations goes to the
+    // card twice, once under each name.
+    return planRowFiles(kInputDatabase, "SELECT * FROM [List] ORDER BY [Pos] ASC");
+}
+
+bool CardWriter::planRowFiles(const char* database, const QString& select)
+{
+    const QString entry = findEntryIgnoringCase(m_request.projectFolder, database);
+    if (entry.isEmpty())
+        return true;
+    // A database that cannot be read names files that would be missing from the card unseen.
+    DbConnection connection("card-write");
+    RowSet rows;
+    if (!connection.open(projectPath(entry)) || !rows.open(connection, select)) {
+        m_outcome.problems.append({entry, connection.lastError().text(), true});
+        return true;
+    }
+    for (rows.moveFirst(); rows.hasCurrentRow(); rows.moveNext()) {
+        const QString alias = rows.value("Alias").toString();
+        const QString fileName = rows.value("FileName").toString();
+        if (!isUsableCardRow(alias, fileName)) {
+            leaveOut(database, alias.isEmpty() ? fileName : alias,
+                     QObject::tr("the card name or the file name is not a plain file name"));
+            continue;
+        }
+        const QString source = sourceOf(alias, rows.value("FilePath").toString(), fileName);
+        if (source.isEmpty()) {
+            stopForMissingFile(AddBackslash(rows.value("FilePath").toString()) + fileName);
+            return false;
+        }
+        plan(source, alias);
+        yieldToEvents();
+    }
+    return true;
+}
+
+bool CardWriter::planAllMp3Files()
+{
+    const QString everyRow = "SELECT * FROM [List] ORDER BY [NPlaylist],[Pos] ASC";
+    if (!planInputFiles())
+        return false;
+    m_progress.Step(0, false);
+    if (!planRowFiles(kPlaylistDatabase, everyRow))
+        return false;
+    m_progress.Step(0, false);
+    return planRowFiles(kSchedulerDatabase, everyRow);
+}
+
+QString CardWriter::sourceOf(const QString& alias, const QString& filePath, const QString& fileName) const
+{
+    // A project read back from a card holds its files under their card names, or, for the
+    // inputs, under their own names again once the editor has opened it; a saved project may hold
+    // copies of the input files under their own names.
+    const QStringList candidates = {
+        projectPath(findEntryIgnoringCase(m_request.projectFolder, alias)),
+        AddBackslash(filePath) + fileName,
+        projectPath(findEntryIgnoringCase(m_request.projectFolder, fileName)),
+    };
+    for (const QString& candidate : candidates)
+        if (!ExtractFileName(candidate).isEmpty() && QFileInfo(candidate).isFile())
+            return candidate;
+    return {};
+}
+
+void CardWriter::stopForMissingFile(const QString& path)
+{
+    m_progress.setShown(false);
+    m_outcome.status = CardWriteStatus::MissingFile;
+    m_outcome.missingFile = path;
+    m_notices.notice({GetString("0070009"), GetString("0070019") + ":" + crlf() + path, GetString("0140022"), kOrange});
+}
+
+void CardWriter::flushCard()
+{
+    const QString error = flushFileSystem(m_request.cardPath);
+    if (!error.isEmpty())
+        m_outcome.problems.append({AddBackslash(m_request.cardPath), error});
+}
+
+CardWriteOutcome CardWriter::finish()
+{
+    if (!m_outcome.problems.isEmpty()) {
+        if (m_outcome.status == CardWriteStatus::Written)
+            m_outcome.status = CardWriteStatus::Incomplete;
+        QStringList notWritten, leftOut;
+        for (const CardWriteProblem& problem : m_outcome.problems)
+            (problem.rowLeftOut ? leftOut : notWritten) << problem.name;
+        const auto listed = [](QStringList names) {
+            if (names.size() > kListedProblems)
+                names = names.mid(0, kListedProblems) << "...";
+            return names.join(crlf());
+        };
+        QStringList parts;
+        if (!notWritten.isEmpty())
+            parts << GetString("0070021") + ":" + crlf() + listed(notWritten);
+        if (!leftOut.isEmpty())
+            parts << GetString("0070022") + ":" + crlf() + listed(leftOut);
+        if (!notWritten.isEmpty())
+            parts << GetString("0040049");
+        m_notices.notice({GetString("0070020"), parts.join(crlf() + crlf()), GetString("0140022"), kOrange});
+    } else if (m_outcome.status == CardWriteStatus::MissingFile) {
+        // the missing-file notice has been shown
+    } else if (OperationCancelled) {
+        m_outcome.status = CardWriteStatus::Cancelled;
+        m_notices.notice({GetString("0070005"), GetString("0070007"), GetString("0140022"), kOrange});
+    } else {
+        m_notices.notice({GetString("0070023"), GetString("0070024"), GetString("0140022"), {}});
+    }
+    return m_outcome;
+}
+
+CardWriteOutcome CardWriter::run()
+{
+    OperationCancelled = false;
+    if (!probe()) {
+        m_outcome.status = CardWriteStatus::NotWritable;
+        return m_outcome;
+    }
+    {
+        BusyCursor busy;
+        m_progress.setOperazione(GetString("0070002"));
+        m_progress.ProgMax = 7;
+        m_progress.setShown(true);
+        m_progress.Progresso(1);
+        copyDatabases();
+        copyProjectFiles();
+        copyPlaylistAndScheduleFiles();
+        copyReport();
+        planAnalyzer();
+        const bool planned = planAllMp3Files();
+        m_progress.setShown(false);
+        if (planned)
+            copyPlannedMp3Files();
+        flushCard();
+    }
+    yieldToEvents();
+    return finish();
+}
+
+} // namespace
+
+CardWriteRequest CardWriteRequest::forProject(const ProjectRecord& project, const QString& cardPath)
+{
+    CardWriteRequest request;
+    request.projectFolder = project.ProjectFolder;
+    request.cardPath = cardPath;
+    request.playerType = project.PlayerType;
+    request.playerConfig = project.PlayerConfig;
+    request.playerMode = project.PlayerMode;
+    request.analyzer = project.Analyzer;
+    request.programFolder = ::programFolder();
+    return request;
+}
+
+void DialogCardNotices::notice(const CardMessage& message)
+{
+    showSiNoNotice(m_owner, message.caption, message.text, message.button, message.color);
+}
+
+bool isUsableCardRow(const QString& alias, const QString& fileName)
+{
+    return isPlainFileName(alias) && isPlainFileName(fileName);
+}
+
+CardWriteOutcome writeCard(const CardWriteRequest& request, ProgressWindow& progress, CardNotices& notices)
+{
+    return CardWriter(request, progress, notices).run();
+}

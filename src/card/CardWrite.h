@@ -1,0 +1,98 @@
+#pragma once
+// Writing a project to the player's memory card. Everything goes into the card's root folder:
+//
+//   inputcfg.mdb, playlist.mdb, scheduler.mdb   each when the project folder holds it
+//   Config.txt, Config.cfg                       always
+//   *.m3u                                        the project's playlist files (in Replay mode 9
+//                                                without *_LOCAL_.m3u, which are also removed
+//                                                from the card)
+//   PALIN.TXT, *.pal                             the schedule files, when present
+//   *.htm, *.jpg, *.gif                          the report and its pictures, when present
+//   Analyzer.mp3                                 from the program folder, when Analyzer is on
+//   <Alias> of every row of inputcfg.mdb (players with inputs), playlist.mdb and scheduler.mdb:
+//                                                the project folder's file of that name when
+//                                                present, else FilePath + FileName, else the
+//                                                project folder's file named FileName
+//
+// The write sends what the project folder holds from the last saves; it neither saves nor
+// exports. Files on the card that it does not replace stay there. It reports every file that did
+// not reach the card by name and says the card is written only when every file arrived and the
+// card's file system has been flushed, so the card can be removed at once.
+
+#include "app/AppState.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class ProgressWindow;
+class QWidget;
+
+struct CardWriteRequest {
+    QString projectFolder;
+    QString cardPath;
+    int playerType = 0;
+    int playerConfig = 0;
+    int playerMode = 0;
+    bool analyzer = false;          // the editor's Analyzer option
+    QString programFolder;          // where Analyzer.mp3 is installed
+    // The editor keeps inputcfg.mdb open; the write lets it go while it copies the file and hands
+    // it back afterwards. Either may be empty.
+    std::function<void()> releaseInputDatabase;
+    std::function<void()> reacquireInputDatabase;
+
+    static CardWriteRequest forProject(const ProjectRecord& project, const QString& cardPath);
+};
+
+// One notice of the write: the message dialog with one button.
+struct CardMessage {
+    QString caption;
+    QString text;
+    QString button;
+    QColor color; // invalid = the default colour
+};
+
+class CardNotices {
+public:
+    virtual ~CardNotices() = default;
+    virtual void notice(const CardMessage& message) = 0;
+};
+
+// The notices as the message dialog of the dialog service, owned by `owner`.
+class DialogCardNotices : public CardNotices {
+public:
+    explicit DialogCardNotices(QWidget* owner) : m_owner(owner) {}
+    void notice(const CardMessage& message) override;
+
+private:
+    QWidget* m_owner;
+};
+
+enum class CardWriteStatus {
+    Written,     // every file is on the card and flushed
+    NotWritable, // the probe failed: nothing was copied
+    MissingFile, // an MP3 file named by the project does not exist: no MP3 file was copied
+    Incomplete,  // some files did not reach the card or some rows were left out
+    Cancelled,   // the user cancelled
+};
+
+struct CardWriteProblem {
+    QString name;   // the card file, or "<database>: <name>" for a row that was left out
+    QString reason;
+    bool rowLeftOut = false; // a database row whose names cannot be used, rather than a failed copy
+};
+
+struct CardWriteOutcome {
+    CardWriteStatus status = CardWriteStatus::Written;
+    QList<CardWriteProblem> problems;
+    QString missingFile;
+    bool succeeded() const { return status == CardWriteStatus::Written; }
+};
+
+// Writes the project to the card. Shows the probe, missing-file, cancel, failure and success
+// notices through `notices`; drives `progress` (which the caller shows and closes).
+CardWriteOutcome writeCard(const CardWriteRequest& request, ProgressWindow& progress, CardNotices& notices);
+
+// The card name of a database row must be a plain file name, and so must its FileName.
+bool isUsableCardRow(const QString& alias, const QString& fileName);

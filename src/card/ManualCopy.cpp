@@ -1,0 +1,53 @@
+#include "card/ManualCopy.h"
+
+#include "app/Language.h"
+#include "card/DiskSpace.h"
+#include "media/Mp3Info.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+
+QString formatKb(double kb, const QLocale& locale) { return locale.toString(qRound64(kb)) + "Kb"; }
+
+QString freeSpaceCaption(const QString& cardPath, const QLocale& locale)
+{
+    return GetString("0180002") + ": " + formatKb(GetDiskSpace(cardPath), locale);
+}
+
+bool cardHolds(const QString& cardPath, const QString& name) { return !findEntryIgnoringCase(cardPath, name).isEmpty(); }
+
+QList<CopyPair> planCopyAll(const QString& folder, const QStringList& names, const QString& cardPath)
+{
+    QList<CopyPair> pairs;
+    for (const QString& name : names) {
+        const QString source = AddBackslash(folder) + name;
+        if (!IsPlayerCompatibleMp3(GetMp3Info(source)) || cardHolds(cardPath, name))
+            continue;
+        const bool listed = std::any_of(pairs.cbegin(), pairs.cend(), [&](const CopyPair& pair) {
+            return pair.source.compare(source, Qt::CaseInsensitive) == 0;
+        });
+        if (!listed)
+            pairs.append({source, AddBackslash(cardPath) + name});
+    }
+    return pairs;
+}
+
+QStringList deleteCardMp3Files(const QString& cardPath)
+{
+    QStringList failed;
+    for (const QString& name : mp3FilesIn(cardPath))
+        if (!QFile::remove(AddBackslash(cardPath) + name))
+            failed << name;
+    return failed;
+}
+
+QStringList copyToCard(const QList<CopyPair>& pairs, const QString& cardPath, QWidget* owner)
+{
+    QStringList failed;
+    for (const CopyFailure& failure : CopyFilePairs(pairs, owner).failures)
+        failed << ExtractFileName(failure.destination);
+    if (!flushFileSystem(cardPath).isEmpty())
+        failed << cardPath;
+    return failed;
+}

@@ -1,0 +1,171 @@
+#include "card/frmSelectFlash.h"
+
+#include "app/AppState.h"
+#include "app/Dialogs.h"
+#include "app/Helpers.h"
+#include "app/Icons.h"
+#include "app/Language.h"
+#include "app/Shell.h"
+#include "app/Widgets.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kFormNumber = 6;
+
+void showNoCardNotice(QWidget* owner)
+{
+    showSiNoNotice(owner, GetString("0060002"), GetString("0060001"), GetString("0140022"));
+}
+}
+
+frmSelectFlash::frmSelectFlash(QWidget* parent, const DriveLookupRoots& roots) : QDialog(parent)
+{
+    BusyCursor busy;
+    setObjectName("frmSelectFlash");
+    setWindowTitle("Selezione Percorso Memory Card");
+
+    auto* lblMp3_Dir = new QLabel("Select Memory Card path", this);
+    lblMp3_Dir->setObjectName("lblMp3_Dir");
+    setTag(lblMp3_Dir, "3");
+    QFont font = lblMp3_Dir->font();
+    font.setBold(true);
+    lblMp3_Dir->setFont(font);
+
+    m_cmdFlash = new QComboBox(this);
+    m_cmdFlash->setObjectName("cmdFlash");
+    m_cmdFlash->setMinimumWidth(320);
+
+    auto* picOpen = makePictureButton(this, "picOpen", appIcon(AppIcon::Open), {}, 28);
+    auto* lblExplore = makeButtonLabel(this, "lblExplore", "Explore", "4");
+    auto* picAltraCartella = makePictureButton(this, "picAltraCartella", appIcon(AppIcon::Folder), {}, 28);
+    auto* lblAltraCartella = makeButtonLabel(this, "lblAltraCartella", "Other folder...", "7");
+    auto* picOk = makePictureButton(this, "picOk", appIcon(AppIcon::Yes), {}, 32);
+    auto* lblOk = makeButtonLabel(this, "lblOk", "Ok", "5");
+    auto* picCancel = makePictureButton(this, "picCancel", appIcon(AppIcon::No), {}, 32);
+    auto* lblCancel = makeButtonLabel(this, "lblCancel", "Cancel", "6");
+    connect(picOpen, &QToolButton::clicked, this, &frmSelectFlash::Explore);
+    connect(lblExplore, &ClickableLabel::clicked, this, &frmSelectFlash::Explore);
+    connect(picAltraCartella, &QToolButton::clicked, this, &frmSelectFlash::ChooseOtherFolder);
+    connect(lblAltraCartella, &ClickableLabel::clicked, this, &frmSelectFlash::ChooseOtherFolder);
+    connect(picOk, &QToolButton::clicked, this, &frmSelectFlash::Ok);
+    connect(lblOk, &ClickableLabel::clicked, this, &frmSelectFlash::Ok);
+    connect(picCancel, &QToolButton::clicked, this, &frmSelectFlash::Cancel);
+    connect(lblCancel, &ClickableLabel::clicked, this, &frmSelectFlash::Cancel);
+
+    auto* cardRow = new QHBoxLayout;
+    cardRow->addWidget(m_cmdFlash, 1);
+    cardRow->addWidget(picOpen);
+    cardRow->addWidget(lblExplore);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(picAltraCartella);
+    folderRow->addWidget(lblAltraCartella);
+    folderRow->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(picCancel);
+    buttons->addWidget(lblCancel);
+    buttons->addStretch();
+    buttons->addWidget(picOk);
+    buttons->addWidget(lblOk);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 14, 18, 12);
+    layout->addWidget(lblMp3_Dir);
+    layout->addLayout(cardRow);
+    layout->addLayout(folderRow);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Load
+    TranslateForm(this, kFormNumber);
+    picAltraCartella->setToolTip(GetString("0060008"));
+    CardSelectionCancelled = false;
+    m_cmdFlash->addItems(RemovableDrives(roots).cards());
+    yieldToEvents();
+    if (m_cmdFlash->count() == 0)
+        showNoCardNotice(parent);
+    else
+        m_cmdFlash->setCurrentIndex(0);
+}
+
+QStringList frmSelectFlash::entries() const
+{
+    QStringList list;
+    for (int i = 0; i < m_cmdFlash->count(); ++i)
+        list << m_cmdFlash->itemText(i);
+    return list;
+}
+
+void frmSelectFlash::Ok()
+{
+    const QString chosen = m_cmdFlash->currentText();
+    if (chosen.isEmpty())
+        return;
+    CardPath = chosen;
+    if (AggiornaPercorsoMemoryCard)
+        AggiornaPercorsoMemoryCard();
+    accept();
+}
+
+void frmSelectFlash::Cancel()
+{
+    CardSelectionCancelled = true;
+    reject();
+}
+
+void frmSelectFlash::Explore()
+{
+    if (!m_cmdFlash->currentText().isEmpty())
+        openWithDefaultApplication(m_cmdFlash->currentText());
+}
+
+void frmSelectFlash::ChooseOtherFolder()
+{
+    const QString folder = BrowseForFolder(this, GetString("0060008")).trimmed();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    const QString entry = AddBackslash(folder);
+    if (m_cmdFlash->findText(entry) < 0)
+        m_cmdFlash->addItem(entry);
+    m_cmdFlash->setCurrentIndex(m_cmdFlash->findText(entry));
+}
+
+void frmSelectFlash::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        event->accept();
+        ShowHelp(this);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmSelectFlash::done(int result)
+{
+    QDialog::done(result);
+    if (frmDaMostrare)
+        frmDaMostrare->show();
+}
+
+bool openCardSelection(QWidget* requester, std::function<void()> AggiornaPercorsoMemoryCard)
+{
+    frmSelectFlash dialog(requester);
+    dialog.frmDaMostrare = requester;
+    dialog.AggiornaPercorsoMemoryCard = std::move(AggiornaPercorsoMemoryCard);
+    return execModal(&dialog) == QDialog::Accepted;
+}
+
+bool ensureCardChosen(QWidget* requester, std::function<void()> AggiornaPercorsoMemoryCard)
+{
+    if (CardPath.isEmpty()) {
+        openCardSelection(requester, std::move(AggiornaPercorsoMemoryCard));
+        if (CardSelectionCancelled || CardPath.isEmpty())
+            return false;
+    }
+    return true;
+}

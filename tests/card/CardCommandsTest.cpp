@@ -1,0 +1,120 @@
+// `orvel cards` and `orvel write-card`: the card list in-process on a fake system, the write through
+// the built program without a display.
+#include "CardFixture.h"
+
+#include "card/CardCommands.h"
+#include "card/RemovableDrives.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTextStream>
+
+namespace {
+
+struct CommandResult {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CommandResult runCards(const QStringList& args)
+{
+    CommandResult result;
+    QTextStream out(&result.out);
+    QTextStream err(&result.err);
+    result.status = runCardsCommand(args, out, err);
+    out.flush();
+    err.flush();
+    return result;
+}
+
+class CardCommandsTest : public CardTest {
+protected:
+    // The built program, without a display, with this test's program folder.
+    CommandResult runProgram(const QStringList& args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        env.insert("ORVEL_PROGRAM_FOLDER", program.folder());
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(builtProgramFolder() + "/orvel", args);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+    void installEnglish()
+    {
+        program.installResource("Language/English.lan");
+        program.writeSettings({"[Config]", "LanguageFile=English.lan"});
+    }
+    void makePlaylistProject()
+    {
+        makeProject(2, 3, 0, true);
+        const QString folder = music("x.mp3", "MP3-X");
+        addRow("playlist.mdb", 1, 1, "x.mp3", folder, "P01-001.mp3");
+        projectFile("PLAYLIST.M3U", "P01-001\r\n");
+    }
+};
+
+TEST_F(CardCommandsTest, CardsListsOneMountPointALine)
+{
+    fakeCardReader();
+    const CommandResult found = runCards({});
+    EXPECT_EQ(found.status, 0);
+    EXPECT_EQ(found.out, cardFolder() + "\n");
+    EXPECT_TRUE(found.err.isEmpty());
+
+    fakeCardReader(false);
+    const CommandResult none = runCards({});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(none.out.isEmpty());
+    EXPECT_FALSE(none.err.isEmpty());
+
+    EXPECT_EQ(runCards({"--all"}).status, 2);
+}
+
+TEST_F(CardCommandsTest, WriteCardWritesASavedProjectAsTheButtonDoes)
+{
+    installEnglish();
+    makePlaylistProject();
+    const CommandResult result = runProgram({"write-card", projectPath(), cardFolder()});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.isEmpty());
+    EXPECT_TRUE(result.err.contains("Copying the databases...")) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("Memory card written")) << result.err.toStdString();
+    EXPECT_EQ(cardContents().keys(), (QStringList{"Analyzer.mp3", "Config.cfg", "Config.txt", "Din.gif", "P01-001.mp3",
+                                                  "PLAYLIST.M3U", "Shop.htm", "logo.jpg", "playlist.mdb"}));
+    EXPECT_EQ(cardContents().value("P01-001.mp3"), "MP3-X");
+    EXPECT_EQ(cardContents().value("Analyzer.mp3"), "ANALYZER-MP3");
+}
+
+TEST_F(CardCommandsTest, WriteCardFailsLoudly)
+{
+    installEnglish();
+    makePlaylistProject();
+
+    const CommandResult missingCard = runProgram({"write-card", projectPath(), work.path() + "/removed"});
+    EXPECT_EQ(missingCard.status, 1);
+    EXPECT_TRUE(missingCard.err.contains("Unable to write to the memory card")) << missingCard.err.toStdString();
+
+    QDir().mkpath(cardFolder() + "P01-001.mp3");
+    const CommandResult blocked = runProgram({"write-card", projectPath(), cardFolder()});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_TRUE(blocked.err.contains("These files could not be written to the memory card")) << blocked.err.toStdString();
+    EXPECT_TRUE(blocked.err.contains("P01-001.mp3: ")) << blocked.err.toStdString(); // with the reason
+
+    QFile::remove(musicFolder() + "x.mp3");
+    QDir(cardFolder() + "P01-001.mp3").removeRecursively();
+    const CommandResult missingFile = runProgram({"write-card", projectPath(), cardFolder()});
+    EXPECT_EQ(missingFile.status, 1);
+    EXPECT_TRUE(missingFile.err.contains(musicFolder() + "x.mp3")) << missingFile.err.toStdString();
+
+    EXPECT_EQ(runProgram({"write-card", projectPath()}).status, 2);
+    EXPECT_EQ(runProgram({"write-card", work.path(), cardFolder()}).status, 2); // not a project folder
+}
+
+} // namespace
