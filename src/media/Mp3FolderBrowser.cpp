@@ -60,6 +60,11 @@ Mp3FolderBrowser::Mp3FolderBrowser(QWidget* parent, const QString& headingTag) :
     layout->addLayout(head);
     layout->addWidget(lists, 1);
 
+    // The tree reads folders in the background: once the chosen folder's parent is read, show it.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (m_tree->currentIndex().isValid())
+            m_tree->scrollTo(m_tree->currentIndex());
+    });
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (!m_settingFolder && current.isValid())
             setFolder(m_model->filePath(current));
@@ -79,6 +84,8 @@ void Mp3FolderBrowser::setFolder(const QString& folder)
     {
         m_settingFolder = true;
         const QModelIndex index = m_model->index(folder);
+        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+            m_tree->expand(parent);
         m_tree->setCurrentIndex(index);
         m_tree->scrollTo(index);
         m_settingFolder = false;

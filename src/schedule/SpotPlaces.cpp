@@ -33,11 +33,14 @@ SpotPlaces::SpotPlaces(QWidget* parent) : QWidget(parent)
     m_grid = new QTableView(this);
     m_grid->setObjectName("grdDettaglio");
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setWordWrap(false);
+    m_grid->setTextElideMode(Qt::ElideMiddle);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
     m_grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->horizontalHeader()->setDefaultSectionSize(220);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setFixedHeight(kHeaderHeight + kSpotPlaces * kRowHeight);

@@ -175,6 +175,7 @@ QWidget* frmPalinsesto::buildSegmentArea()
     m_grdSegmenti = new QTableView(area);
     m_grdSegmenti->setObjectName("grdSegmenti");
     m_grdSegmenti->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grdSegmenti->setWordWrap(false);
     m_grdSegmenti->verticalHeader()->hide();
     m_grdSegmenti->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_segmentModel = new RowSetTableModel(this);

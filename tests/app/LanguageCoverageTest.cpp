@@ -14,6 +14,7 @@
 #include "project/frmWizard1.h"
 #include "project/frmWizardDin1.h"
 #include "project/frmWizardModes.h"
+#include "schedule/frmPalinsesto.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 
@@ -44,6 +45,7 @@ std::vector<TranslatedScreen> translatedScreens()
         {10, [] { return new frmWizardDin1; }},
         {12, [] { return new frmSalva; }},
         {13, [] { return new frmWizardReplay1; }},
+        {14, [] { return new frmPalinsesto; }},
         {16, [] { return new frmWizardPanel1; }},
     };
 }
