@@ -636,4 +636,61 @@ TEST_F(PalinsestoTest, AFailedSaveKeepsTheEditorOpenWithTheEdits)
     EXPECT_EQ(rowsOf(savedDb(), "SELECT * FROM [HEAD]", "StartTime"), QStringList{"00:00:00"});
 }
 
+TEST_F(PalinsestoTest, ACopyThatWouldPassFiveHundredSpotsIsRefused)
+{
+    makeMp3(musicFolder(), "jingle.mp3");
+    open();
+    click("picAggiungiSegmento");
+    addSpot(0, "jingle.mp3");
+    addSpot(1, "jingle.mp3");
+    ScheduleDb& db = editor->database();
+    {
+        ScheduleTransaction fill(db.connection());
+        for (int i = 2; i < kMaxSpotsPerDay - 1; ++i)
+            db.setSpot(0, 1000 + i / 8, 1 + i % 8, "f.mp3", "/m/");
+        fill.commit();
+    }
+    ASSERT_EQ(db.CountDaySpots(0), 499);
+    dialogs->answer(Answer::Ok);
+    click("picCopiaSegmento");
+    EXPECT_EQ(dialogs->titles(), QStringList{T("0140013")});
+    EXPECT_EQ(db.CountDaySpots(0), 499);
+    EXPECT_EQ(segments().size(), 1);
+}
+
+TEST_F(PalinsestoTest, SwitchingToAnotherApplicationDoesNotLeaveTheTimeBox)
+{
+    openActive();
+    click("picAggiungiSegmento");
+    click("picAggiungiSegmento");
+    auto* minutes = child<QLineEdit>("txtMin");
+    minutes->setFocus();
+    minutes->selectAll();
+    QTest::keyClicks(minutes, "0"); // the other segment's time
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(minutes, &away);
+    EXPECT_EQ(segments(), (QStringList{"0|00:00:00", "0|00:01:00"}));
+    EXPECT_TRUE(dialogs->prompts().isEmpty());
+}
+
+TEST_F(PalinsestoTest, TheFolderPictureChoosesTheMp3FolderAndANewFolderForgetsThePickedFile)
+{
+    makeMp3(musicFolder(), "jingle.mp3");
+    const QString other = musicSubfolder("other");
+    makeMp3(other, "news.mp3");
+    open();
+    click("picAggiungiSegmento");
+    pick("jingle.mp3");
+    ASSERT_TRUE(editor->fileAccepted());
+    dialogs->choose(other);
+    QTest::mouseDClick(child<QToolButton>("picDisk"), Qt::LeftButton);
+    EXPECT_EQ(dialogs->titles(), QStringList{T("50014")});
+    EXPECT_EQ(editor->findChild<Mp3FolderBrowser*>()->folder(), other);
+    EXPECT_EQ(child<QListWidget>("filMp3")->count(), 1);
+    EXPECT_FALSE(editor->fileAccepted());
+    placeButton("picAggiungiSpot", 0)->click();
+    EXPECT_TRUE(spots().isEmpty());
+    EXPECT_TRUE(program.readFile("OrvelCfg.ini").contains("LastMp3Dir=" + other));
+}
+
 } // namespace
