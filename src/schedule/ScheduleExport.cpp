@@ -291,3 +291,13 @@ ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions&
     result.committed = db.commitWorkingCopy();
     return result;
 }
+
+ScheduleExportResult exportProjectSchedule(const ScheduleExportOptions& options, ProgressWindow& progress)
+{
+    ScheduleDb db("schedule export");
+    if (!db.openWorkingCopy(options.projectFolder))
+        return {};
+    ScheduleExportResult result = exportSchedule(db, options, progress);
+    db.discardWorkingCopy();
+    return result;
+}

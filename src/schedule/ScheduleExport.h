@@ -87,3 +87,7 @@ struct ScheduleExportResult {
 // The whole save, on the editor's working copy (row sets of the editor closed beforehand). The
 // progress window shows each step; the connection is closed at the end, for the commit.
 ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions& options, ProgressWindow& progress);
+
+// The same save without the editor (for the command line): makes
+// the working copy of the project's scheduler.mdb, exports and commits it, and removes the copy.
+ScheduleExportResult exportProjectSchedule(const ScheduleExportOptions& options, ProgressWindow& progress);

@@ -270,4 +270,22 @@ TEST(ScheduleFileLines, RowsOfDaysTheModeDoesNotHaveGoNowhere)
     EXPECT_TRUE(weekly.value("1.pal").isEmpty());
 }
 
+TEST_F(ScheduleExportTest, AProjectsScheduleCanBeSavedWithoutTheEditor)
+{
+    segment(0, QTime(6, 30), {"a.mp3"});
+    ASSERT_TRUE(db.commitWorkingCopy());
+    db.discardWorkingCopy();
+    ScheduleExportOptions options;
+    options.projectFolder = projectFolder();
+    options.playerMode = 2;
+    options.askGatherFiles = [] { return false; };
+    const ScheduleExportResult result = exportProjectSchedule(options, progress);
+    EXPECT_TRUE(result.committed);
+    EXPECT_EQ(bytesOf(projectFile("PALIN.TXT")), "06:30\tFILE0001\t\r\n");
+    EXPECT_EQ(savedSpots(), QStringList{"a.mp3|/m/|FILE0001.mp3"});
+    EXPECT_FALSE(QFileInfo::exists(workingDb()));
+    options.projectFolder = program.path("Projects/None");
+    EXPECT_FALSE(exportProjectSchedule(options, progress).committed);
+}
+
 } // namespace
