@@ -114,8 +114,15 @@ SqlStatement ScheduleDb::segmentGrid(int day)
 
 SqlStatement ScheduleDb::reportSegments()
 {
-    return {"SELECT [HEAD].ID,[HEAD].[NScheduler],[HEAD].[StartTime]" + spotColumns("[HEAD].[NScheduler]")
-                + " FROM [HEAD] ORDER BY [HEAD].[NScheduler],[HEAD].[StartTime] ASC",
+    // The same rows as one sub-select per place, in one pass: the engine matches the spots to their
+    // segments through an index of its own instead of reading [List] eight times per segment.
+    QString places;
+    for (int k = 1; k <= kSpotPlaces; ++k)
+        places += ",MAX(CASE WHEN [List].[Pos]=" + QString::number(k) + " THEN [List].[FileName] END) AS Spot"
+                + QString::number(k);
+    return {"SELECT [HEAD].ID,[HEAD].[NScheduler],[HEAD].[StartTime]" + places
+                + " FROM [HEAD] LEFT JOIN [List] ON [List].[IDSched]=[HEAD].[ID] AND [List].[NPlaylist]=[HEAD].[NScheduler]"
+                  " GROUP BY [HEAD].[ID] ORDER BY [HEAD].[NScheduler],[HEAD].[StartTime],[HEAD].[ID] ASC",
             {}};
 }
 

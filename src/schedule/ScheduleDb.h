@@ -63,7 +63,7 @@ public:
     // ---- readings ----
     // Segments of a day for the grid: ID, StartTime and the file names of places 1..8 as Spot1..Spot8.
     static SqlStatement segmentGrid(int day);
-    // Every segment ordered by day and start time, with NScheduler and Spot1..Spot8 (the report).
+    // Every segment ordered by day, start time and ID, with NScheduler and Spot1..Spot8 (the report).
     static SqlStatement reportSegments();
     // The spots of one segment in place order.
     static SqlStatement spotsOfSegmentSelect(int day, qlonglong segment);
