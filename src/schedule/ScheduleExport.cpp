@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 
 namespace {
@@ -57,7 +56,7 @@ QList<FilePair> distinctPairs(const QList<ExportRow>& rows)
     return pairs;
 }
 
-// The step of the counter that the export shows while it walks the rows.
+// The file counter n/m of the progress window, advanced once per row walked.
 void countRows(ProgressWindow& progress, qsizetype rows)
 {
     progress.TotFile = int(rows);

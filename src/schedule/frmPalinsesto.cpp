@@ -404,11 +404,8 @@ void frmPalinsesto::notice(const QString& captionCode, const QString& note)
 
 void frmPalinsesto::AddSegment()
 {
-    if (m_segments->isOpen() && m_segments->count() >= m_segmentLimit) {
-        showSiNoNotice(this, GetString("0140025") + " " + QString::number(m_segmentLimit) + ")", GetString("0140026"),
-                       GetString("0140022"));
+    if (segmentLimitReached())
         return;
-    }
     QTime start = m_db.NextStartTime(m_day);
     if (!m_txtOre->isEnabled() && start.hour() > 0)
         start = QTime(0, start.minute());
@@ -441,12 +438,7 @@ void frmPalinsesto::DuplicateSegment()
     const qlonglong source = m_segments->value("ID").toLongLong();
     const QTime start = timeFromDb(m_segments->value("StartTime"));
     // A copy is a new segment with the source's spots: both limits of a day hold for it too.
-    if (m_segments->count() >= m_segmentLimit) {
-        showSiNoNotice(this, GetString("0140025") + " " + QString::number(m_segmentLimit) + ")", GetString("0140026"),
-                       GetString("0140022"));
-        return;
-    }
-    if (spotLimitReached(int(m_db.spotsOfSegment(m_day, source).size())))
+    if (segmentLimitReached() || spotLimitReached(int(m_db.spotsOfSegment(m_day, source).size())))
         return;
     const qlonglong copy = m_db.duplicateSegment(m_day, source);
     m_segment = copy;
@@ -456,6 +448,15 @@ void frmPalinsesto::DuplicateSegment()
     setTimeBoxes(start);
     m_picDettaglio->show();
     notice("0140038", GetString("0140039"));
+}
+
+bool frmPalinsesto::segmentLimitReached()
+{
+    if (!m_segments->isOpen() || m_segments->count() < m_segmentLimit)
+        return false;
+    showSiNoNotice(this, GetString("0140025") + " " + QString::number(m_segmentLimit) + ")", GetString("0140026"),
+                   GetString("0140022"));
+    return true;
 }
 
 bool frmPalinsesto::spotLimitReached(int adding)

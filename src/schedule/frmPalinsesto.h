@@ -88,6 +88,8 @@ private:
     void leaveTimeBox(QLineEdit* box);
     void commitPendingTimeEdit();
     void setTimeBoxes(const QTime& time);
+    // Each shows its limit message when the day is full.
+    bool segmentLimitReached();
     bool spotLimitReached(int adding);
     void notice(const QString& captionCode, const QString& note);
     void showSaveOutcome(const ScheduleExportResult& result);

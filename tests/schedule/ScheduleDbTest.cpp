@@ -102,6 +102,8 @@ struct NextTimeCase {
     QTime expected;
 };
 
+void PrintTo(const NextTimeCase& c, std::ostream* os) { *os << c.name; }
+
 class NextStartTimeTest : public ScheduleDbTest, public ::testing::WithParamInterface<NextTimeCase> {};
 
 TEST_P(NextStartTimeTest, IsOneMinuteAfterTheDaysLatestSegment)
@@ -201,6 +203,8 @@ struct MoveCase {
     QStringList expected; // file names in place order
     bool moves;
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class MoveSpotTest : public ScheduleDbTest, public ::testing::WithParamInterface<MoveCase> {};
 

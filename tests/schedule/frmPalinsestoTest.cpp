@@ -153,6 +153,8 @@ struct LayoutCase {
     int limit;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class PalinsestoLayoutTest : public PalinsestoTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(PalinsestoLayoutTest, OpensLaidOutForThePlayerAndSavesItsScheduleFiles)
@@ -277,6 +279,8 @@ struct LimitCase {
     int limit;
 };
 
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
 class SegmentLimitTest : public PalinsestoTest, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(SegmentLimitTest, AFullDayRefusesAnotherSegmentOrCopy)
@@ -313,6 +317,8 @@ struct TimeBoxCase {
     const char* shown;
     const char* stored;
 };
+
+void PrintTo(const TimeBoxCase& c, std::ostream* os) { *os << c.name; }
 
 class TimeBoxTest : public PalinsestoTest, public ::testing::WithParamInterface<TimeBoxCase> {};
 
