@@ -22,6 +22,7 @@
 #include "project/frmWizard1.h"
 #include "project/frmWizardDin1.h"
 #include "project/frmWizardModes.h"
+#include "schedule/frmPalinsesto.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 
@@ -56,6 +57,7 @@ std::vector<TranslatedScreen> translatedScreens()
         {11, [] { return new frmConfig485(false, {}); }},
         {12, [] { return new frmSalva; }},
         {13, [] { return new frmWizardReplay1; }},
+        {14, [] { return new frmPalinsesto; }},
         {15, [] { return new frmPlaylistName; }},
         {16, [] { return new frmWizardPanel1; }},
         {17, [] { return new frmTempiFade; }},

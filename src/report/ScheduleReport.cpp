@@ -1,0 +1,61 @@
+#include "report/ScheduleReport.h"
+
+#include "app/Database.h"
+#include "app/Helpers.h"
+#include "app/Language.h"
+#include "app/RowSet.h"
+#include "report/HtmlReport.h"
+#include "schedule/ScheduleDb.h"
+
+#include <QTime>
+
+namespace {
+
+// An existing page keeps its spelling (a project read back from a card may hold "scheduler.htm").
+QString pageName(const QString& projectFolder, const QString& name)
+{
+    const QString existing = findEntryIgnoringCase(projectFolder, name + ".htm");
+    return existing.isEmpty() ? name : StripExtension(existing);
+}
+
+QString blue(const QString& text) { return "<FONT COLOR='Blue'>" + text + "</FONT>"; }
+
+} // namespace
+
+QString WriteScheduleReport(DbConnection& db, const QString& projectFolder, int playerMode, const QString& name,
+                            const QString& title)
+{
+    HtmlReport report;
+    if (!report.BeginReport(projectFolder, pageName(projectFolder, name)))
+        return {};
+    report.WriteReportLine("<CENTER><P><B><FONT COLOR='Blue'><FONT SIZE=+2>" + htmlEscaped(title)
+                           + "</FONT></FONT></FONT></B></P></CENTER>");
+    report.WriteReportLine("<BR>");
+
+    const SqlStatement select = ScheduleDb::reportSegments();
+    RowSet segments;
+    segments.open(db, select.sql, select.values);
+    bool first = true;
+    int previousDay = 0;
+    QString lastTime;
+    for (segments.moveFirst(); !segments.isEof(); segments.moveNext()) {
+        const int day = segments.value("NScheduler").toInt();
+        const QString time = timeFromDb(segments.value("StartTime")).toString("HH.mm");
+        if (playerMode == 3 && (first || day != previousDay)) {
+            report.WriteReportLine("<BR><B>" + blue(htmlEscaped(GetString("014000" + QString::number(day))))
+                                   + "</B><BR>");
+            lastTime.clear(); // a new day shows its first start time even when the last day ended at it
+        }
+        if (first || time != lastTime)
+            report.WriteReportLine("<BR><LI>" + blue(htmlEscaped(GetString("0140023")) + " " + time) + "</LI><BR>");
+        for (int k = 1; k <= kSpotPlaces; ++k) {
+            const QVariant spot = segments.value("Spot" + QString::number(k));
+            if (!spot.isNull())
+                report.WriteReportLine(htmlEscaped(spot.toString()) + "<BR>");
+        }
+        first = false;
+        previousDay = day;
+        lastTime = time;
+    }
+    return report.EndReport() ? report.path() : QString();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The schedule report Scheduler.htm: the title, then every segment in the order of day and start
+// time, each start time once with the file names of the spots that start then. A schedule per
+// weekday (player mode 3) heads each day with its name.
+
+#include <QString>
+
+class DbConnection;
+
+// Writes <projectFolder>/<name>.htm from the schedule database open on `db` and returns its path;
+// empty text when the page could not be written. The page is written even without segments.
+QString WriteScheduleReport(DbConnection& db, const QString& projectFolder, int playerMode, const QString& name,
+                            const QString& title);

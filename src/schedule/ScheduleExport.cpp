@@ -1,0 +1,302 @@
+#include "schedule/ScheduleExport.h"
+
+#include "app/Database.h"
+#include "app/Language.h"
+#include "app/RowSet.h"
+#include "app/TextFile.h"
+#include "card/ProgressWindow.h"
+#include "report/ScheduleReport.h"
+#include "schedule/ScheduleDb.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+constexpr int kExportSteps = 5;
+
+QString hoursAndMinutes(const QTime& time) { return time.isValid() ? time.toString("HH:mm") : QStringLiteral("00:00"); }
+
+QString withoutMp3(QString alias) { return alias.remove(".mp3", Qt::CaseInsensitive); }
+
+bool sameContent(const QString& a, const QString& b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kChunk = 1 << 16;
+    while (!first.atEnd())
+        if (first.read(kChunk) != second.read(kChunk))
+            return false;
+    return true;
+}
+
+struct FilePair {
+    QString fileName;
+    QString filePath;
+    bool operator==(const FilePair&) const = default;
+};
+
+size_t qHash(const FilePair& pair, size_t seed = 0) { return qHashMulti(seed, pair.fileName, pair.filePath); }
+
+// The distinct (FileName, FilePath) pairs of the rows in the order of first appearance.
+QList<FilePair> distinctPairs(const QList<ExportRow>& rows)
+{
+    QList<FilePair> pairs;
+    QSet<FilePair> seen;
+    for (const ExportRow& row : rows) {
+        const FilePair pair{row.fileName, row.filePath};
+        if (!seen.contains(pair)) {
+            seen.insert(pair);
+            pairs.append(pair);
+        }
+    }
+    return pairs;
+}
+
+// The file counter n/m of the progress window, advanced once per row walked.
+void countRows(ProgressWindow& progress, qsizetype rows)
+{
+    progress.TotFile = int(rows);
+    progress.IndiceFile = 0;
+    for (qsizetype i = 0; i < rows; ++i)
+        progress.IncrementaContatoreFile();
+}
+
+// Copies the planned files in one copy operation and returns the copies that arrived.
+QList<GatherCopy> copyPlanned(const GatherPlan& plan, QWidget* owner, ScheduleExportResult& result)
+{
+    QString sources;
+    QString destinations;
+    for (const GatherCopy& copy : plan.copies) {
+        sources += "|" + copy.source;
+        destinations += "|" + copy.destination;
+    }
+    QList<GatherCopy> arrived;
+    if (plan.copies.isEmpty())
+        return arrived;
+    const CopyOutcome outcome = CopyFiles(sources, destinations, owner);
+    result.copyFailures = outcome.failures;
+    QSet<QString> failed;
+    for (const CopyFailure& failure : outcome.failures)
+        failed.insert(failure.destination);
+    // A planned destination did not exist before the copy, so one that exists now was copied.
+    for (const GatherCopy& copy : plan.copies)
+        if (!failed.contains(copy.destination) && QFileInfo::exists(copy.destination))
+            arrived.append(copy);
+    return arrived;
+}
+
+void gatherFiles(ScheduleDb& db, const ScheduleExportOptions& options, const QList<ExportRow>& rows,
+                 ProgressWindow& progress, ScheduleExportResult& result)
+{
+    countRows(progress, rows.size());
+    const GatherPlan plan = planGathering(rows, options.projectFolder);
+    result.notGathered = plan.nameTaken + plan.unsafeNames;
+    progress.setShown(false);
+    QList<GatherCopy> moved = copyPlanned(plan, options.owner, result) + plan.alreadyThere;
+    progress.setShown(true);
+
+    const QString projectDir = AddBackslash(options.projectFolder);
+    DbConnection& connection = db.connection();
+    ScheduleTransaction transaction(connection);
+    for (const GatherCopy& copy : moved) {
+        connection.execute("UPDATE [List] SET [FilePath]=? WHERE [FileName]=? AND [FilePath]=?",
+                           {projectDir, copy.fileName, copy.fromFolder});
+        result.gathered << copy.source;
+    }
+    transaction.commit();
+}
+
+} // namespace
+
+QString scheduleAlias(int number) { return "FILE" + QString::number(number).rightJustified(4, '0') + ".mp3"; }
+
+bool assignAliases(DbConnection& db)
+{
+    ScheduleTransaction transaction(db);
+    bool ok = db.execute("UPDATE [List] SET Alias=NULL");
+    RowSet pairs;
+    ok = pairs.open(db, "SELECT DISTINCT [FileName],[FilePath] FROM [List] WHERE [FileName] IS NOT NULL "
+                        "ORDER BY [FileName],[FilePath] ASC") && ok;
+    int number = 0;
+    for (pairs.moveFirst(); !pairs.isEof(); pairs.moveNext())
+        ok = db.execute("UPDATE [List] SET Alias=? WHERE [Filename]=? AND [FilePath]=?",
+                        {scheduleAlias(++number), pairs.value("FileName"), pairs.value("FilePath")})
+          && ok;
+    return transaction.commit() && ok;
+}
+
+QList<ExportRow> readExportRows(DbConnection& db)
+{
+    RowSet rows;
+    QList<ExportRow> result;
+    if (!rows.open(db, "SELECT [HEAD].[StartTime],[List].[NPlaylist],[List].[IDSched],[List].[Pos],[List].[FileName],"
+                       "[List].[FilePath],[List].[Alias] FROM [List] INNER JOIN [HEAD] ON [HEAD].[ID]=[LIST].[IDSched] "
+                       "ORDER BY [List].[NPlaylist],[HEAD].[StartTime],[List].[IDSched],[List].[Pos] ASC"))
+        return result;
+    result.reserve(rows.count());
+    for (rows.moveFirst(); !rows.isEof(); rows.moveNext())
+        result.append({timeFromDb(rows.value("StartTime")), rows.value("NPlaylist").toInt(),
+                       rows.value("IDSched").toLongLong(), rows.value("Pos").toInt(), rows.value("FileName").toString(),
+                       rows.value("FilePath").toString(), rows.value("Alias").toString()});
+    return result;
+}
+
+QStringList scheduleFileNames(int playerMode)
+{
+    if (playerMode != 3)
+        return {"PALIN.TXT"};
+    QStringList names;
+    for (int day = 1; day <= 7; ++day)
+        names << QString::number(day) + ".pal";
+    return names;
+}
+
+QMap<QString, QStringList> scheduleFileLines(const QList<ExportRow>& rows, int playerMode)
+{
+    const QStringList files = scheduleFileNames(playerMode);
+    // The file of a day: mode 3 the weekday's own file, mode 2 PALIN.TXT for day 0. The editor
+    // never makes segments of a day that the mode does not have; such rows go nowhere.
+    const auto fileOfDay = [&](int day) -> QString {
+        if (playerMode == 3)
+            return day >= 1 && day <= 7 ? files[day - 1] : QString();
+        return day == 0 ? files.first() : QString();
+    };
+
+    QMap<QString, QStringList> lines;
+    for (const QString& file : files)
+        lines[file];
+    QString buffer;
+    int bufferDay = 0;
+    qlonglong previousSegment = 0;
+    const auto flush = [&] {
+        const QString file = fileOfDay(bufferDay);
+        if (!buffer.isEmpty() && !file.isEmpty())
+            lines[file] << buffer;
+        buffer.clear();
+    };
+    for (const ExportRow& row : rows) {
+        if (row.segment != previousSegment)
+            flush();
+        previousSegment = row.segment;
+        if (buffer.isEmpty()) {
+            bufferDay = row.day;
+            buffer = hoursAndMinutes(row.startTime);
+        }
+        buffer += "\t" + withoutMp3(row.alias) + "\t";
+    }
+    flush();
+    return lines;
+}
+
+QStringList writeScheduleFiles(const QString& projectFolder, int playerMode, const QList<ExportRow>& rows)
+{
+    QStringList unwritten;
+    const QMap<QString, QStringList> files = scheduleFileLines(rows, playerMode);
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        const QString existing = findEntryIgnoringCase(projectFolder, file.key());
+        const QString path = AddBackslash(projectFolder) + (existing.isEmpty() ? file.key() : existing);
+        if (!writeLinesAtomically(path, file.value()))
+            unwritten << file.key();
+    }
+    return unwritten;
+}
+
+GatherPlan planGathering(const QList<ExportRow>& rows, const QString& projectFolder)
+{
+    GatherPlan plan;
+    const QString projectDir = AddBackslash(projectFolder);
+    const QList<FilePair> pairs = distinctPairs(rows);
+    // Names are taken without regard to case: on the systems the projects travel to, a.mp3 and
+    // A.mp3 are one file.
+    QSet<QString> taken;
+    const auto inProjectFolder = [&](const FilePair& pair) { return pair.filePath + pair.fileName == projectDir + pair.fileName; };
+    for (const FilePair& pair : pairs)
+        if (inProjectFolder(pair))
+            taken.insert(pair.fileName.toLower());
+
+    for (const FilePair& pair : pairs) {
+        if (inProjectFolder(pair))
+            continue;
+        const GatherCopy copy{pair.fileName, pair.filePath, pair.filePath + pair.fileName, projectDir + pair.fileName};
+        if (!isPlainFileName(pair.fileName)) {
+            plan.unsafeNames << copy.source;
+            continue;
+        }
+        const QString key = pair.fileName.toLower();
+        if (taken.contains(key)) {
+            plan.nameTaken << copy.source;
+            continue;
+        }
+        taken.insert(key);
+        const QString present = findEntryIgnoringCase(projectFolder, pair.fileName);
+        if (present.isEmpty())
+            plan.copies << copy;
+        else if (sameContent(copy.source, projectDir + present))
+            plan.alreadyThere << copy;
+        else
+            plan.nameTaken << copy.source;
+    }
+    return plan;
+}
+
+ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions& options, ProgressWindow& progress)
+{
+    ScheduleExportResult result;
+    DbConnection& connection = db.connection();
+
+    progress.setOperazione(GetString("0140030"));
+    progress.ProgMax = kExportSteps;
+    progress.setShown(true);
+    progress.Step(0, false);
+    result.reportPath = WriteScheduleReport(connection, options.projectFolder, options.playerMode, "Scheduler",
+                                            GetString("0140029"));
+    if (result.reportPath.isEmpty())
+        result.unwrittenFiles << "Scheduler.htm";
+
+    progress.setOperazione(GetString("0140031"));
+    progress.Step(0, false);
+    db.RenumberSpots(-1);
+
+    progress.setOperazione(GetString("0140032"));
+    progress.Step(0, false);
+    const bool aliased = assignAliases(connection);
+
+    progress.setOperazione(GetString("0140033"));
+    progress.Step(0, false);
+    const QList<ExportRow> rows = readExportRows(connection);
+    result.spotRows = int(rows.size());
+    countRows(progress, rows.size());
+    // Without card names the files would send the player to files that are not on the card.
+    if (aliased)
+        result.unwrittenFiles << writeScheduleFiles(options.projectFolder, options.playerMode, rows);
+    else
+        result.unwrittenFiles << scheduleFileNames(options.playerMode);
+
+    progress.setOperazione(GetString("0140034"));
+    progress.Step(0, false);
+    if (!rows.isEmpty() && options.askGatherFiles) {
+        progress.setShown(false);
+        result.gatherAsked = true;
+        result.gatherAccepted = options.askGatherFiles();
+        progress.setShown(true);
+    }
+    if (result.gatherAccepted)
+        gatherFiles(db, options, rows, progress, result);
+
+    result.committed = db.commitWorkingCopy();
+    return result;
+}
+
+ScheduleExportResult exportProjectSchedule(const ScheduleExportOptions& options, ProgressWindow& progress)
+{
+    ScheduleDb db("schedule export");
+    if (!db.openWorkingCopy(options.projectFolder))
+        return {};
+    ScheduleExportResult result = exportSchedule(db, options, progress);
+    db.discardWorkingCopy();
+    return result;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// Save of the schedule: the report, renumbered spots, card names ("FILE" + four digits + ".mp3",
+// one per distinct file, numbered in ascending file-name order over the whole schedule), the
+// schedule files the player reads, the optional gathering of the MP3 files into the project
+// folder, and the working copy put in place of scheduler.mdb.
+//
+// Schedule files, in the project folder: player mode 2 writes PALIN.TXT (day 0), mode 3 writes
+// 1.pal ... 7.pal (the file of each weekday), every file of the mode anew at each save, empty ones
+// included. One line per segment that has spots, in the order day, start time, segment ID:
+// "HH:MM", then TAB + card name without ".mp3" + TAB per spot in place order, then CR LF.
+
+#include "app/Helpers.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <functional>
+
+class DbConnection;
+class ProgressWindow;
+class QWidget;
+class ScheduleDb;
+
+// One spot with its segment, as the export reads them: ordered by day, start time, segment, place.
+struct ExportRow {
+    QTime startTime;
+    int day = 0;
+    qlonglong segment = 0;
+    int pos = 0;
+    QString fileName;
+    QString filePath;
+    QString alias;
+};
+
+// Card names for every distinct (FileName, FilePath) pair; false when the database refused.
+bool assignAliases(DbConnection& db);
+QString scheduleAlias(int number); // "FILE0001.mp3"
+
+QList<ExportRow> readExportRows(DbConnection& db);
+
+// The files of a player mode (PALIN.TXT, or 1.pal ... 7.pal) with their lines.
+QStringList scheduleFileNames(int playerMode);
+QMap<QString, QStringList> scheduleFileLines(const QList<ExportRow>& rows, int playerMode);
+// Writes every file of the mode into the project folder (an existing file keeps its spelling);
+// returns the names of the files that could not be written.
+QStringList writeScheduleFiles(const QString& projectFolder, int playerMode, const QList<ExportRow>& rows);
+
+// Which MP3 files go into the project folder. Two different files never become one: a file whose
+// name another file already has there (a spot's file already in the folder, a file gathered
+// earlier in this run, or a different file found there) stays where it is.
+struct GatherCopy {
+    QString fileName;
+    QString fromFolder; // the spots' FilePath
+    QString source;
+    QString destination;
+};
+struct GatherPlan {
+    QList<GatherCopy> copies;       // to be copied
+    QList<GatherCopy> alreadyThere; // the same file is in the project folder already: only FilePath changes
+    QStringList nameTaken;          // sources that stay where they are
+    QStringList unsafeNames;        // file names that cannot be joined to a folder
+};
+GatherPlan planGathering(const QList<ExportRow>& rows, const QString& projectFolder);
+
+struct ScheduleExportOptions {
+    QString projectFolder;
+    int playerMode = 2;
+    // Asked once, when the schedule has spots: gather the MP3 files into the project folder?
+    std::function<bool()> askGatherFiles;
+    QWidget* owner = nullptr; // of the copy window
+};
+
+struct ScheduleExportResult {
+    QString reportPath;         // empty when Scheduler.htm could not be written
+    QStringList unwrittenFiles; // report and schedule files that could not be written
+    int spotRows = 0;
+    bool gatherAsked = false;
+    bool gatherAccepted = false;
+    QStringList gathered;       // sources now in the project folder (their spots refer to it)
+    QStringList notGathered;    // sources that stay where they are because of a name already taken
+    QList<CopyFailure> copyFailures;
+    bool committed = false;     // scheduler.mdb now holds the working copy
+};
+
+// The whole save, on the editor's working copy (row sets of the editor closed beforehand). The
+// progress window shows each step; the connection is closed at the end, for the commit.
+ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions& options, ProgressWindow& progress);
+
+// The same save without the editor (for the command line): makes
+// the working copy of the project's scheduler.mdb, exports and commits it, and removes the copy.
+ScheduleExportResult exportProjectSchedule(const ScheduleExportOptions& options, ProgressWindow& progress);
