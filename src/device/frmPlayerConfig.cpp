@@ -10,13 +10,19 @@
 #include "app/Settings.h"
 #include "app/Shell.h"
 #include "app/Widgets.h"
+#include "card/CardActions.h"
 #include "card/frmProgress.h"
 #include "device/CardReadBack.h"
+#include "device/frmConfig485.h"
+#include "device/frmPanelExtra.h"
+#include "device/frmTempiFade.h"
 #include "device/InputArea.h"
 #include "device/ProjectSave.h"
 #include "project/ProjectFolder.h"
 #include "project/WizardScreen.h"
+#include "playlist/frmPlaylistEditor.h"
 #include "project/frmSalva.h"
+#include "schedule/frmPalinsesto.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -433,17 +439,45 @@ std::optional<QList<InputAssociation>> frmPlayerConfig::reopenedAssociations()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Screens opened from here: wired as they are merged.
+// Screens opened from here.
 
-void frmPlayerConfig::openSerialDialog(bool tipo232) { Q_UNUSED(tipo232); }
-void frmPlayerConfig::openExtraDialog() {}
-void frmPlayerConfig::openFadeDialog() {}
-void frmPlayerConfig::openPlaylistEditor() {}
-void frmPlayerConfig::openScheduleEditor() {}
-void frmPlayerConfig::writeMemoryCard() {}
-void frmPlayerConfig::eraseMemoryCard() {}
-void frmPlayerConfig::selectMemoryCard() {}
-void frmPlayerConfig::openManualFileCopy() {}
+void frmPlayerConfig::openSerialDialog(bool tipo232)
+{
+    openSerialSettings(this, tipo232, m_lblTipoPlayer->text());
+    if (Project.PlayerType == 4)
+        UpdateRs485Inputs(); // the dialog may have changed the RS-485 choice
+}
+
+void frmPlayerConfig::openExtraDialog() { openPanelExtra(this); }
+
+void frmPlayerConfig::openFadeDialog() { openFadeTimes(this); }
+
+void frmPlayerConfig::openPlaylistEditor() { ::openPlaylistEditor(this); }
+
+void frmPlayerConfig::openScheduleEditor() { ::openScheduleEditor(this); }
+
+std::function<void()> frmPlayerConfig::cardPathShown()
+{
+    return [this] { AggiornaPercorsoMemoryCard(); };
+}
+
+void frmPlayerConfig::writeMemoryCard()
+{
+    // The write copies inputcfg.mdb: the editor's connection is closed meanwhile and reopened after.
+    const bool inputsOpen = m_inputs.isOpen();
+    InputDatabaseHandOver handOver{[this] { m_inputs.close(); },
+                                   [this, inputsOpen] {
+                                       if (inputsOpen)
+                                           m_inputs.open(Project.ProjectFolder);
+                                   }};
+    writeCardFromEditor(this, handOver, cardPathShown());
+}
+
+void frmPlayerConfig::eraseMemoryCard() { eraseCard(this, cardPathShown()); }
+
+void frmPlayerConfig::selectMemoryCard() { openCardSelection(this, cardPathShown()); }
+
+void frmPlayerConfig::openManualFileCopy() { openManualCopy(this, cardPathShown()); }
 
 ScreenRef playerConfigScreen(int funzione)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The player configuration editor: the hub of an open project. It shows the settings of the
 // project's player in a layout chosen by type, configuration and mode, edits the editor's keys of
 // Config.txt, holds the input file associations (InputArea), and starts every project operation.
@@ -72,6 +73,7 @@ private slots:
     void eraseMemoryCard();
     void selectMemoryCard();
     void openManualFileCopy();
+    std::function<void()> cardPathShown(); // AggiornaPercorsoMemoryCard as a callback
 
 private:
     template <class T> T* control(const QString& name) const { return findChild<T*>(name); }

@@ -86,8 +86,6 @@ private:
     DbConnection& m_db;
 };
 
-// The characters a playlist name cannot hold, tested in this order: the name becomes a file name.
-inline constexpr char kForbiddenNameCharacters[] = "\\/:?\"<>|";
 // True for a name that can stand as "<name>.m3u" in a folder: not blank, none of the forbidden
 // characters, not "." or "..".
 bool isUsablePlaylistName(const QString& name);

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
 namespace {
@@ -69,14 +68,6 @@ QString copyTemplate(const ProjectRecord& project, const QString& programFolder)
 }
 
 } // namespace
-
-bool hasForbiddenCharacter(const QString& name)
-{
-    for (const char c : std::string_view(kForbiddenNameCharacters))
-        if (name.contains(QChar(c)))
-            return true;
-    return false;
-}
 
 bool isBlankName(const QString& name) { return name.trimmed().isEmpty(); }
 

@@ -5,9 +5,6 @@
 
 #include <QString>
 
-// The characters a project name may not hold: \ / : ? " < > |
-inline constexpr const char* kForbiddenNameCharacters = "\\/:?\"<>|";
-bool hasForbiddenCharacter(const QString& name);
 
 // A name made only of blanks (or nothing) counts as empty.
 bool isBlankName(const QString& name);

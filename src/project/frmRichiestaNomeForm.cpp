@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/Dialogs.h"
+#include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/ProgramEnd.h"
 #include "app/ProgramFolder.h"

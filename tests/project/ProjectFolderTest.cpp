@@ -1,4 +1,5 @@
 #include "app/Ini.h"
+#include "app/Helpers.h"
 #include "project/ProjectCreation.h"
 #include "project/ProjectFolder.h"
 #include "ProjectFixture.h"
