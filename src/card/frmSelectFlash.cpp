@@ -24,10 +24,12 @@ void showNoCardNotice(QWidget* owner)
 }
 }
 
-frmSelectFlash::frmSelectFlash(QWidget* parent, const DriveLookupRoots& roots) : QDialog(parent)
+frmSelectFlash::frmSelectFlash(QWidget* parent, const DriveLookupRoots& roots) : ModalScreen(parent)
 {
     BusyCursor busy;
     setObjectName("frmSelectFlash");
+    setHelpOnF1(true);
+    setEscapeCloses(true);
     setWindowTitle("Selezione Percorso Memory Card");
 
     auto* lblMp3_Dir = new QLabel("Select Memory Card path", this);
@@ -133,23 +135,6 @@ void frmSelectFlash::ChooseOtherFolder()
     if (m_cmdFlash->findText(entry) < 0)
         m_cmdFlash->addItem(entry);
     m_cmdFlash->setCurrentIndex(m_cmdFlash->findText(entry));
-}
-
-void frmSelectFlash::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        event->accept();
-        ShowHelp(this);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void frmSelectFlash::done(int result)
-{
-    QDialog::done(result);
-    if (frmDaMostrare)
-        frmDaMostrare->show();
 }
 
 bool openCardSelection(QWidget* requester, std::function<void()> AggiornaPercorsoMemoryCard)

@@ -5,20 +5,19 @@
 
 #include "card/RemovableDrives.h"
 
-#include <QDialog>
+#include "app/ModalScreen.h"
 #include <QPointer>
 #include <functional>
 
 class QComboBox;
 
-class frmSelectFlash : public QDialog {
+class frmSelectFlash : public ModalScreen {
     Q_OBJECT
 public:
     // Loading lists the cards found; with none it shows the no-card notice (the dialog stays
     // open, so another folder can still be chosen).
     explicit frmSelectFlash(QWidget* parent = nullptr, const DriveLookupRoots& roots = driveLookupRoots());
 
-    QPointer<QWidget> frmDaMostrare;                 // shown again when the dialog closes
     std::function<void()> AggiornaPercorsoMemoryCard; // called on OK (the editor's status line)
 
     QStringList entries() const;
@@ -28,8 +27,6 @@ public:
     void ChooseOtherFolder();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void done(int result) override;
 
 private:
     QComboBox* m_cmdFlash = nullptr;

@@ -54,7 +54,7 @@ constexpr int kLastRelayRow = 9;
 } // namespace
 
 frmConfig485::frmConfig485(bool tipo232, const QString& tipoPlayerCaption, QWidget* parent)
-    : QDialog(parent), Tipo232(tipo232)
+    : ModalScreen(parent), Tipo232(tipo232)
 {
     m_configTxt = deviceParameterFile(Project.ProjectFolder);
     m_configCfg = projectFilePath(Project.ProjectFolder);
@@ -62,6 +62,7 @@ frmConfig485::frmConfig485(bool tipo232, const QString& tipoPlayerCaption, QWidg
     {
         BusyCursor busy;
         setObjectName("frmConfig485");
+    setHelpOnF1(true);
         setWindowTitle("Serial port settings");
         m_lists = serialPortLists();
         buildControls(tipoPlayerCaption);
@@ -221,27 +222,6 @@ void frmConfig485::Salva()
 }
 
 void frmConfig485::Annulla() { reject(); }
-
-void frmConfig485::done(int result)
-{
-    QDialog::done(result);
-    if (frmDaMostrare)
-        frmDaMostrare->show();
-}
-
-void frmConfig485::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        event->accept();
-        ShowHelp(this);
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) { // only Cancel and the close box leave the dialog
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void openSerialSettings(QWidget* editor, bool tipo232, const QString& tipoPlayerCaption)
 {

@@ -4,7 +4,7 @@
 
 #include "device/ParameterList.h"
 
-#include <QDialog>
+#include "app/ModalScreen.h"
 #include <QHash>
 #include <QPointer>
 
@@ -13,7 +13,7 @@ class QComboBox;
 class QLabel;
 class QStackedWidget;
 
-class frmConfig485 : public QDialog {
+class frmConfig485 : public ModalScreen {
     Q_OBJECT
 public:
     // Reads the keys from the open project's Config.txt (and, for a Panel, Use485 from Config.cfg).
@@ -21,7 +21,6 @@ public:
     frmConfig485(bool tipo232, const QString& tipoPlayerCaption, QWidget* parent = nullptr);
 
     const bool Tipo232;              // RS-232 mode: CMAD is neither shown, read nor written
-    QPointer<QWidget> frmDaMostrare; // the editor, shown again when the dialog closes
 
     void Salva();
     void Annulla();
@@ -29,8 +28,6 @@ public:
     void CambiaPagina();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void done(int result) override;
 
 private:
     void buildControls(const QString& tipoPlayerCaption);

@@ -22,7 +22,7 @@ constexpr int kFormNumber = 19;
 constexpr int kInputsMode = 1; // the only mode in which the motion sensor is offered
 }
 
-frmPanelExtra::frmPanelExtra(QWidget* parent) : QDialog(parent)
+frmPanelExtra::frmPanelExtra(QWidget* parent) : ModalScreen(parent)
 {
     BusyCursor busy;
     m_configTxt = deviceParameterFile(Project.ProjectFolder);
@@ -159,22 +159,6 @@ void frmPanelExtra::Salva()
 }
 
 void frmPanelExtra::Annulla() { reject(); }
-
-void frmPanelExtra::done(int result)
-{
-    QDialog::done(result);
-    if (frmDaMostrare)
-        frmDaMostrare->show();
-}
-
-void frmPanelExtra::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) { // only Cancel and the close box leave the dialog
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void openPanelExtra(QWidget* editor)
 {

@@ -5,7 +5,7 @@
 
 #include "device/PanelExtraSettings.h"
 
-#include <QDialog>
+#include "app/ModalScreen.h"
 #include <QHash>
 #include <QPointer>
 
@@ -13,21 +13,18 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 
-class frmPanelExtra : public QDialog {
+class frmPanelExtra : public ModalScreen {
     Q_OBJECT
 public:
     // Reads the keys from the open project's Config.txt.
     explicit frmPanelExtra(QWidget* parent = nullptr);
 
-    QPointer<QWidget> frmDaMostrare; // the editor, shown again when the dialog closes
 
     void Salva();
     void Annulla();
     void Defaults();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void done(int result) override;
 
 private:
     void buildControls();

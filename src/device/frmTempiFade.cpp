@@ -97,7 +97,7 @@ QWidget* makeUpDown(QWidget* parent, const QString& name, QLineEdit* box)
 
 } // namespace
 
-frmTempiFade::frmTempiFade(QWidget* parent) : QDialog(parent)
+frmTempiFade::frmTempiFade(QWidget* parent) : ModalScreen(parent)
 {
     BusyCursor busy;
     m_configTxt = deviceParameterFile(Project.ProjectFolder);
@@ -285,22 +285,6 @@ void frmTempiFade::Salva()
 }
 
 void frmTempiFade::Annulla() { reject(); }
-
-void frmTempiFade::done(int result)
-{
-    QDialog::done(result);
-    if (frmDaMostrare)
-        frmDaMostrare->show();
-}
-
-void frmTempiFade::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) { // only Cancel and the close box leave the dialog
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void openFadeTimes(QWidget* editor)
 {

@@ -3,7 +3,7 @@
 
 #include "device/ParameterList.h"
 
-#include <QDialog>
+#include "app/ModalScreen.h"
 #include <QHash>
 #include <QPointer>
 
@@ -12,21 +12,18 @@ class QLabel;
 class QLineEdit;
 class QSlider;
 
-class frmTempiFade : public QDialog {
+class frmTempiFade : public ModalScreen {
     Q_OBJECT
 public:
     // Reads the keys from the open project's Config.txt.
     explicit frmTempiFade(QWidget* parent = nullptr);
 
-    QPointer<QWidget> frmDaMostrare; // the editor, shown again when the dialog closes
 
     void Salva();
     void Annulla();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void done(int result) override;
 
 private:
     QWidget* buildGraph();

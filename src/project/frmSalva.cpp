@@ -17,10 +17,11 @@ namespace {
 constexpr int kFormNumber = 12;
 }
 
-frmSalva::frmSalva(QWidget* parent) : QDialog(parent)
+frmSalva::frmSalva(QWidget* parent) : ModalScreen(parent)
 {
     BusyCursor busy;
     setObjectName("frmSalva");
+    setHelpOnF1(true);
     setWindowTitle("  Save");
 
     auto* heading = new QLabel("Save", this);
@@ -81,21 +82,6 @@ void frmSalva::Indietro()
 {
     AnnullaSalvataggio = true;
     reject();
-}
-
-void frmSalva::done(int result)
-{
-    QDialog::done(result);
-    if (frmDaMostrare)
-        frmDaMostrare->show();
-}
-
-void frmSalva::keyPressEvent(QKeyEvent* event)
-{
-    // F1 opens help; no other key acts (Escape does not close the dialog).
-    if (event->key() == Qt::Key_F1)
-        ShowHelp(this);
-    event->accept();
 }
 
 bool confirmProjectSave(QWidget* editor)

@@ -1,26 +1,23 @@
 #pragma once
 // Asked before the player configuration editor saves: go on, and copy the input MP3 files too?
 
-#include <QDialog>
+#include "app/ModalScreen.h"
 #include <QPointer>
 
 class QCheckBox;
 
-class frmSalva : public QDialog {
+class frmSalva : public ModalScreen {
     Q_OBJECT
 public:
     explicit frmSalva(QWidget* parent = nullptr);
 
     // True unless the user chose Save; a dialog closed any other way cancels the save.
     bool AnnullaSalvataggio = true;
-    QPointer<QWidget> frmDaMostrare; // the editor, shown again when the dialog closes
 
     void Salva();
     void Indietro();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void done(int result) override;
 
 private:
     QCheckBox* m_chkSaveMp3Inputs = nullptr;
