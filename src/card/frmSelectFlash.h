@@ -6,6 +6,7 @@
 #include "card/RemovableDrives.h"
 
 #include "app/ModalScreen.h"
+
 #include <QPointer>
 #include <functional>
 
@@ -25,8 +26,6 @@ public:
     void Cancel();
     void Explore();
     void ChooseOtherFolder();
-
-protected:
 
 private:
     QComboBox* m_cmdFlash = nullptr;

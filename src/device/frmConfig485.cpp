@@ -62,7 +62,7 @@ frmConfig485::frmConfig485(bool tipo232, const QString& tipoPlayerCaption, QWidg
     {
         BusyCursor busy;
         setObjectName("frmConfig485");
-    setHelpOnF1(true);
+        setHelpOnF1(true);
         setWindowTitle("Serial port settings");
         m_lists = serialPortLists();
         buildControls(tipoPlayerCaption);

@@ -27,8 +27,6 @@ public:
     void Defaults();
     void CambiaPagina();
 
-protected:
-
 private:
     void buildControls(const QString& tipoPlayerCaption);
     QWidget* buildRows(const QString& containerName, int first, int last);

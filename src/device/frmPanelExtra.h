@@ -24,8 +24,6 @@ public:
     void Annulla();
     void Defaults();
 
-protected:
-
 private:
     void buildControls();
     void addRow(QWidget* container, QGridLayout* grid, const QString& key, const QString& control, int index,

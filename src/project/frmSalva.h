@@ -2,6 +2,7 @@
 // Asked before the player configuration editor saves: go on, and copy the input MP3 files too?
 
 #include "app/ModalScreen.h"
+
 #include <QPointer>
 
 class QCheckBox;
@@ -16,8 +17,6 @@ public:
 
     void Salva();
     void Indietro();
-
-protected:
 
 private:
     QCheckBox* m_chkSaveMp3Inputs = nullptr;
