@@ -40,6 +40,18 @@ ClickableLabel* makeButtonLabel(QWidget* parent, const QString& objectName, cons
     return label;
 }
 
+QLabel* makeHeading(QWidget* parent, const QString& objectName, const QString& caption, const QString& tag)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(objectName);
+    if (!tag.isEmpty())
+        setTag(label, tag);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
 void setTag(QObject* control, const QString& tag) { control->setProperty("Tag", tag); }
 
 QString tagOf(const QObject* control) { return control->property("Tag").toString(); }

@@ -25,6 +25,9 @@ QToolButton* makePictureButton(QWidget* parent, const QString& objectName, const
 ClickableLabel* makeButtonLabel(QWidget* parent, const QString& objectName, const QString& caption,
                                 const QString& tag);
 
+// A bold heading label; translated by its Tag when it has one.
+QLabel* makeHeading(QWidget* parent, const QString& objectName, const QString& caption, const QString& tag = {});
+
 // `Tag` and `Index` are what TranslateForm and control arrays read.
 void setTag(QObject* control, const QString& tag);
 QString tagOf(const QObject* control);

@@ -25,16 +25,6 @@
 namespace {
 constexpr int kFormNumber = 9;
 
-QLabel* heading(QWidget* parent, const QString& name, const QString& caption, const QString& tag)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    setTag(label, tag);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 }
 
 frmConfig::frmConfig(QWidget* parent) : Screen("frmConfig", parent)
@@ -79,13 +69,13 @@ frmConfig::frmConfig(QWidget* parent) : Screen("frmConfig", parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 12);
-    layout->addWidget(heading(this, "lblLanguage", "Language", "4"));
+    layout->addWidget(makeHeading(this, "lblLanguage", "Language", "4"));
     layout->addWidget(m_cmbLanguage);
     layout->addSpacing(10);
-    layout->addWidget(heading(this, "lblMp3_Dir", "Projects folder", "1"));
+    layout->addWidget(makeHeading(this, "lblMp3_Dir", "Projects folder", "1"));
     layout->addLayout(folderRow);
     layout->addSpacing(10);
-    layout->addWidget(heading(this, "lblPlayer", "Preview player", "6"));
+    layout->addWidget(makeHeading(this, "lblPlayer", "Preview player", "6"));
     layout->addWidget(m_optInternal);
     layout->addWidget(m_optExternal);
     layout->addStretch();

@@ -26,16 +26,6 @@ namespace {
 constexpr int kFormNumber = 18;
 const QColor kOrange(255, 128, 0);
 
-QLabel* heading(QWidget* parent, const QString& name, const QString& caption, const QString& tag)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    setTag(label, tag);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 QListWidget* fileList(QWidget* parent, const QString& name)
 {
@@ -85,7 +75,7 @@ frmCopiaFile::frmCopiaFile(QWidget* parent) : Screen("frmCopiaFile", parent)
     folderRow->addWidget(m_picDisk);
     folderRow->addWidget(m_lblFolder, 1);
     auto* left = new QVBoxLayout;
-    left->addWidget(heading(this, "lblFileMp3", "MP3 files of the folder", "3"));
+    left->addWidget(makeHeading(this, "lblFileMp3", "MP3 files of the folder", "3"));
     left->addLayout(folderRow);
     left->addWidget(m_DirDirectoryMp3);
     left->addWidget(m_filMp3, 1);
@@ -99,7 +89,7 @@ frmCopiaFile::frmCopiaFile(QWidget* parent) : Screen("frmCopiaFile", parent)
         middle->addWidget(button);
     middle->addStretch();
     auto* right = new QVBoxLayout;
-    right->addWidget(heading(this, "lblFileMemoryCard", "MP3 files on the memory card", "4"));
+    right->addWidget(makeHeading(this, "lblFileMemoryCard", "MP3 files on the memory card", "4"));
     right->addWidget(m_filMemoryCard, 1);
     right->addWidget(m_lblSpazioLibero);
     auto* columns = new QHBoxLayout;

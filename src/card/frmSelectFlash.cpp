@@ -32,12 +32,7 @@ frmSelectFlash::frmSelectFlash(QWidget* parent, const DriveLookupRoots& roots) :
     setEscapeCloses(true);
     setWindowTitle("Selezione Percorso Memory Card");
 
-    auto* lblMp3_Dir = new QLabel("Select Memory Card path", this);
-    lblMp3_Dir->setObjectName("lblMp3_Dir");
-    setTag(lblMp3_Dir, "3");
-    QFont font = lblMp3_Dir->font();
-    font.setBold(true);
-    lblMp3_Dir->setFont(font);
+    auto* lblMp3_Dir = makeHeading(this, "lblMp3_Dir", "Select Memory Card path", "3");
 
     m_cmdFlash = new QComboBox(this);
     m_cmdFlash->setObjectName("cmdFlash");

@@ -57,14 +57,6 @@ private:
     bool& m_flag;
 };
 
-QLabel* heading(QWidget* parent, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 QFrame* panelFrame(QWidget* parent, const QString& name)
 {
@@ -208,7 +200,7 @@ void frmPlaylistEditor::buildFileSide(QWidget* side)
     folderRow->addWidget(picDisk);
     folderRow->addWidget(m_lblFolder, 1);
     auto* lists = new QVBoxLayout;
-    lists->addWidget(heading(side, GetString("0140040")));
+    lists->addWidget(makeHeading(side, {}, GetString("0140040")));
     lists->addLayout(folderRow);
     lists->addWidget(m_dirDirectoryMp3, 2);
     lists->addWidget(m_filMp3, 3);

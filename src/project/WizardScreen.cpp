@@ -84,12 +84,9 @@ ScreenRef typeChoiceScreen()
 
 QLabel* makeWizardHeading(QWidget* parent, const QString& objectName, const QString& caption, const QString& tag)
 {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(objectName);
-    setTag(label, tag);
+    auto* label = makeHeading(parent, objectName, caption, tag);
     label->setWordWrap(true);
     QFont font = label->font();
-    font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * 1.15);
     label->setFont(font);
     return label;

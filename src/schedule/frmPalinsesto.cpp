@@ -38,16 +38,6 @@ namespace {
 constexpr int kFirstLoadDelayMs = 200;
 constexpr int kFirstLayoutDelayMs = 1000;
 
-QLabel* boldLabel(QWidget* parent, const QString& name, const QString& caption, const QString& tag)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    setTag(label, tag);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 QLineEdit* timeBox(QWidget* parent, const QString& name, const QString& text)
 {
@@ -142,7 +132,7 @@ QWidget* frmPalinsesto::buildMp3Area()
     m_cmbGiorno->setObjectName("cmbGiorno");
     auto* dayLayout = new QVBoxLayout(m_picFraDay);
     dayLayout->setContentsMargins(0, 0, 0, 8);
-    dayLayout->addWidget(boldLabel(m_picFraDay, "lblDay", "Day", "8"));
+    dayLayout->addWidget(makeHeading(m_picFraDay, "lblDay", "Day", "8"));
     dayLayout->addWidget(m_cmbGiorno);
 
     m_browser = new Mp3FolderBrowser(area, "40");
@@ -246,7 +236,7 @@ QWidget* frmPalinsesto::buildDetailPanel()
         m_previews->addPlayButton(m_places->playButton(place));
 
     auto* time = new QHBoxLayout;
-    time->addWidget(boldLabel(m_picDettaglio, "lblDettaglioPalinsesto", "Dettaglio Palinsesto", "23"));
+    time->addWidget(makeHeading(m_picDettaglio, "lblDettaglioPalinsesto", "Dettaglio Palinsesto", "23"));
     time->addSpacing(12);
     time->addWidget(m_txtOre);
     time->addWidget(new QLabel(":", m_picDettaglio));
