@@ -49,6 +49,7 @@ constexpr SubCommand kSubCommands[] = {
     {"info", runInfoCommand},
     {"cards", runCardsCommand},
     {"write-card", runWriteCardCommand},
+    {"read-card", runReadCardCommand},
 };
 
 const SubCommand* findSubCommand(int argc, char** argv)

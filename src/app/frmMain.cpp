@@ -6,6 +6,7 @@
 #include "app/Shell.h"
 #include "app/Widgets.h"
 #include "app/frmConfig.h"
+#include "project/frmCaricaProgetto.h"
 #include "project/frmWizard1.h"
 
 #include <QGridLayout>
@@ -86,7 +87,10 @@ void frmMain::NuovoProgetto()
 
 void frmMain::CaricaProgetto()
 {
-    // The project loading screen opens from here once it exists.
+    auto* loader = new frmCaricaProgetto;
+    loader->frmDaMostrare = ScreenRef::fresh<frmMain>(); // this menu closes: a fresh one comes back
+    loader->show();
+    close();
 }
 
 void frmMain::Configurazione()

@@ -9,7 +9,9 @@
 #include "card/CardWrite.h"
 #include "card/ProgressWindow.h"
 #include "card/RemovableDrives.h"
+#include "app/Settings.h"
 #include "project/ProjectFolder.h"
+#include "project/ProjectLoading.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,28 +53,6 @@ private:
     QString m_program;
 };
 
-int numberEntry(const QString& file, const char* key, int defaultValue)
-{
-    bool ok = false;
-    const int value = readIniValue(file, kProjectSection, key, "", kIniValueLimit).toInt(&ok);
-    return ok ? value : defaultValue;
-}
-
-// The project as its Config.cfg describes it.
-ProjectRecord readProject(const QString& folder)
-{
-    const QString file = projectFilePath(folder);
-    ProjectRecord project;
-    project.ProjectFolder = folder;
-    project.ProjectName = readIniValue(file, kProjectSection, "ProjectName", "", kIniValueLimit);
-    project.PlayerType = numberEntry(file, "PlayerType", 0);
-    project.PlayerName = PlayerTypeName(project.PlayerType);
-    project.PlayerConfig = numberEntry(file, "PlayerConfig", 0);
-    project.PlayerMode = numberEntry(file, "PlayerMode", 0);
-    project.Analyzer = numberEntry(file, "Analyzer", 0) == 1;
-    return project;
-}
-
 } // namespace
 
 int runCardsCommand(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -109,11 +89,72 @@ int runWriteCardCommand(const QStringList& args, QTextStream&, QTextStream& err)
     ScopedConsoleDialogs console(err, program);
     ConsoleProgress progress(err, program);
     DialogCardNotices notices(nullptr);
-    const CardWriteRequest request = CardWriteRequest::forProject(
-        readProject(projectFolder), AddBackslash(QFileInfo(args[1]).absoluteFilePath()));
+    ProjectRecord project;
+    readProjectFile(projectFolder, project);
+    const CardWriteRequest request =
+        CardWriteRequest::forProject(project, AddBackslash(QFileInfo(args[1]).absoluteFilePath()));
     const CardWriteOutcome outcome = writeCard(request, progress, notices);
     for (const CardWriteProblem& problem : outcome.problems)
         err << program << ": " << problem.name << ": " << problem.reason << '\n';
     err.flush();
     return outcome.succeeded() ? 0 : 1;
+}
+
+namespace {
+
+// Why a read-back did not complete, in the program's own words.
+QStringList readBackFailure(const CardReadBack& result)
+{
+    using S = CardReadBack::Status;
+    switch (result.status) {
+    case S::NoProjectFile: return {GetString("0090018") + "'config.cfg'", GetString("0090019")};
+    case S::EmptyName: return {GetString("0090018") + "'config.cfg'"};
+    case S::NameNotUsable: return {GetString("0080012") + " '" + result.name + "'"};
+    case S::NameInUse: return {GetString("0030010") + " '" + result.name + "'"};
+    case S::FolderNotCreated:
+        return {GetString("0080007"), GetString("0080009") + ":" + QString::number(result.errorNumber) + " "
+                    + result.errorText};
+    case S::CopyFailed: {
+        QStringList lines = {GetString("0080013")};
+        for (const CopyFailure& failure : result.failures)
+            lines << ExtractFileName(failure.source) + ": " + failure.reason;
+        return lines;
+    }
+    case S::Cancelled: return {GetString("0080011")};
+    case S::NotAProject: return {GetString("0090018") + missingFileName(result.check), GetString("0090019")};
+    case S::Done: break;
+    }
+    return {};
+}
+
+} // namespace
+
+int runReadCardCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    const QString program = "orvel read-card";
+    if (args.isEmpty() || args.size() > 2) {
+        err << "usage: orvel read-card CARD_FOLDER [NAME]\n";
+        return 2;
+    }
+    const QString card = QDir::cleanPath(QFileInfo(args[0]).absoluteFilePath());
+    if (!QFileInfo(card).isDir()) {
+        err << program << ": " << args[0] << " is not a folder\n";
+        return 2;
+    }
+    chooseLanguage();
+    ScopedConsoleDialogs console(err, program);
+    LoadSettings();
+    if (!QFileInfo(AppSettings.ProjectsDir).isDir())
+        QDir().mkdir(AppSettings.ProjectsDir);
+    const CardReadBack result = readCardBack(card, AppSettings.ProjectsDir, args.value(1));
+    for (const QString& line : readBackFailure(result))
+        err << program << ": " << line << '\n';
+    if (!result.skippedRows.isEmpty())
+        err << program << ": " << GetString("0040069") << '\n' << result.skippedRows.join('\n') << '\n';
+    err.flush();
+    if (!result.succeeded())
+        return 1;
+    out << result.folder << '\n';
+    out.flush();
+    return 0;
 }

@@ -34,17 +34,6 @@ ProjectCreation failed(ProjectCreation::Failure failure, const QString& reason, 
     return {failure, number, reason};
 }
 
-ProjectCreation makeFolder(const QString& folder)
-{
-    std::error_code error;
-    const std::filesystem::path path(QFile::encodeName(folder).toStdString());
-    if (std::filesystem::create_directory(path, error))
-        return {};
-    if (!error)
-        error = std::make_error_code(std::errc::file_exists);
-    return failed(ProjectCreation::Failure::FolderNotCreated, QString::fromStdString(error.message()), error.value());
-}
-
 void copyPicture(const ProjectRecord& project, const QString& programFolder)
 {
     if (!isPlainFileName(project.PlayerName))
@@ -69,6 +58,17 @@ QString copyTemplate(const ProjectRecord& project, const QString& programFolder)
 
 } // namespace
 
+ProjectCreation makeProjectFolder(const QString& folder)
+{
+    std::error_code error;
+    const std::filesystem::path path(QFile::encodeName(folder).toStdString());
+    if (std::filesystem::create_directory(path, error))
+        return {};
+    if (!error)
+        error = std::make_error_code(std::errc::file_exists);
+    return failed(ProjectCreation::Failure::FolderNotCreated, QString::fromStdString(error.message()), error.value());
+}
+
 bool isBlankName(const QString& name) { return name.trimmed().isEmpty(); }
 
 QString projectFolderFor(const QString& projectsDir, const QString& name) { return AddBackslash(projectsDir) + name; }
@@ -80,7 +80,7 @@ bool projectFolderExists(const QString& projectsDir, const QString& name)
 
 ProjectCreation createProjectFolder(ProjectRecord& project, const QString& programFolder)
 {
-    if (auto made = makeFolder(project.ProjectFolder); !made.succeeded())
+    if (auto made = makeProjectFolder(project.ProjectFolder); !made.succeeded())
         return made;
 
     completeRecord(project);

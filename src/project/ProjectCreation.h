@@ -27,6 +27,9 @@ struct ProjectCreation {
     bool succeeded() const { return failure == Failure::None; }
 };
 
+// Makes the folder (one level); FolderNotCreated with the system's error when it cannot.
+ProjectCreation makeProjectFolder(const QString& folder);
+
 // Makes project.ProjectFolder (one level) and fills it by player type, configuration and mode:
 // completes the record (Din description, configuration, mode, Analyzer), writes Config.cfg, copies
 // the type's picture (a failure is ignored), the template as Config.txt and source.mdb under the

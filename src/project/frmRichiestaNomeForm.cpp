@@ -120,6 +120,9 @@ void frmRichiestaNomeForm::Back() { handOver(frmDaMostrare); }
 
 ScreenRef frmRichiestaNomeForm::closeBoxTarget() const
 {
+    // Only the memory-card read-back uses the no-folder mode: its loading screen waits for the answer.
+    if (NonCreareDirectory)
+        return frmDaMostrare;
     QWidget* opener = frmDaMostrare.existing();
     if (opener && opener->objectName() == "frmCaricaProgetto")
         return frmDaMostrare;

@@ -17,6 +17,7 @@
 #include "device/frmTempiFade.h"
 #include "playlist/frmPlaylistEditor.h"
 #include "playlist/frmPlaylistName.h"
+#include "project/frmCaricaProgetto.h"
 #include "project/frmRichiestaNomeForm.h"
 #include "project/frmSalva.h"
 #include "project/frmWizard1.h"
@@ -52,6 +53,7 @@ std::vector<TranslatedScreen> translatedScreens()
         {5, [] { return new frmPlaylistEditor; }},
         {6, [] { return new frmSelectFlash; }},
         {7, [] { return new frmProgress; }},
+        {8, [] { return new frmCaricaProgetto; }},
         {9, [] { return new frmConfig; }},
         {10, [] { return new frmWizardDin1; }},
         {11, [] { return new frmConfig485(false, {}); }},

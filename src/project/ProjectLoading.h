@@ -1,0 +1,95 @@
+#pragma once
+// Opening an existing project: from a project folder on disk, or read back from a player's memory
+// card into a new project folder. The loading screen and `orvel read-card` both use these.
+
+#include "app/AppState.h"
+#include "app/Helpers.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Reads the folder's Config.cfg (section CONFIG) into `project`: ProjectName (the folder's own name
+// when empty), PlayerType (PlayerName follows from it, the file's entry is not used), PlayerConfig,
+// PlayerConfigDesc, PlayerMode and Analyzer. A number entry that is missing or not a number leaves
+// that field as it was. ProjectFolder becomes `folder`.
+void readProjectFile(const QString& folder, ProjectRecord& project);
+
+// What opening a folder found. Each missing file is named by the message that reports it.
+enum class ProjectCheck {
+    Opened,
+    NoFolder,             // empty or missing folder: ignored without a message
+    MissingDeviceFile,    // no Config.txt
+    MissingProjectFile,   // no Config.cfg
+    MissingInputDatabase, // the player needs inputcfg.mdb and the folder has none
+};
+
+// Checks the required files and reads the project file into `project` (all in any case of the
+// names). On anything but Opened, `project` may hold the folder but is not a complete project.
+ProjectCheck openProjectFolder(const QString& folder, ProjectRecord& project);
+// "'Config.txt'", "'config.cfg'" or "'inputcfg.mdb'": the quoted name the message gives.
+QString missingFileName(ProjectCheck check);
+
+// ---- reading back from a memory card ----
+
+// The name a card gives its project, which becomes a folder name.
+struct CardProjectName {
+    enum class Status {
+        Found,
+        NoProjectFile, // no config.cfg at the card's root
+        Empty,         // config.cfg names no project
+        NotUsable,     // the name cannot be a folder name (separator, forbidden character, "." or "..")
+    };
+    Status status = Status::NoProjectFile;
+    QString name;
+};
+CardProjectName readCardProjectName(const QString& cardPath);
+
+// A name that can become a project folder under the projects folder: not blank, none of the
+// characters the naming screen forbids, and not "." or "..".
+bool isUsableProjectName(const QString& name);
+
+// The card's root holds a project file (*.txt, *.cfg, *.mdb, *.htm, *.html, *.jpg, *.pal, *.m3u,
+// *.mp3, in any case).
+bool cardHoldsProjectFiles(const QString& cardPath);
+
+// The regular files at the card's root, each paired with the same name in `target`. The card's
+// layout has no subfolders: folders and links are left where they are.
+QList<CopyPair> cardRootFiles(const QString& cardPath, const QString& target);
+
+// Copies the card's root files into `target` with the copy's progress window.
+CopyOutcome copyCardToProject(const QString& cardPath, const QString& target, QWidget* owner = nullptr);
+
+// What the editor does when it opens a project read back from a card: gives the input files and the
+// first playlist's files their own names back. Returns the rows passed over because their names
+// cannot be used, as messages name them.
+QStringList restoreReadBackNames(const ProjectRecord& project);
+
+// The whole read-back without windows (the command line): the card's project into
+// <projectsDir>/<name> (the card's own project name when `name` is empty), opened and completed
+// with the editor's renames.
+struct CardReadBack {
+    enum class Status {
+        Done,
+        NoProjectFile,  // the card has no config.cfg
+        EmptyName,      // the card names no project
+        NameNotUsable,  // the name (the card's or the given one) cannot be a folder name
+        NameInUse,      // a folder of that name exists
+        FolderNotCreated,
+        CopyFailed,     // some files did not arrive (see `failures`)
+        Cancelled,
+        NotAProject,    // the copied folder misses a required file (see `check`)
+    };
+    Status status = Status::Done;
+    QString name;
+    QString folder;
+    int errorNumber = 0;
+    QString errorText;
+    QList<CopyFailure> failures;
+    ProjectCheck check = ProjectCheck::Opened;
+    ProjectRecord project;
+    QStringList skippedRows;
+    bool succeeded() const { return status == Status::Done; }
+};
+CardReadBack readCardBack(const QString& cardPath, const QString& projectsDir, const QString& name = {});

@@ -1,0 +1,210 @@
+// Opening a project folder and reading a card back, without windows, and `orvel read-card` through
+// the built program.
+#include "LoadingFixture.h"
+
+#include "app/Database.h"
+#include "project/ProjectLoading.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+
+TEST_F(LoadingTest, TheProjectFileFillsTheRecordByItsRules)
+{
+    const QString folder = work.path() + "/Shop";
+    writeBytes(folder + "/Config.cfg", "[CONFIG]\r\nProjectName=\r\nPlayerName=Nonsense\r\nPlayerType=4\r\n"
+                                       "PlayerConfig=x\r\nPlayerConfigDesc=Panel (Playlist)\r\nPlayerMode=5\r\n");
+    ProjectRecord record;
+    record.PlayerConfig = 7; // not a number in the file: kept
+    record.Analyzer = true;  // missing in the file: kept
+    readProjectFile(folder, record);
+    EXPECT_EQ(record.ProjectName, "Shop");
+    EXPECT_EQ(record.ProjectFolder, folder);
+    EXPECT_EQ(record.PlayerType, 4);
+    EXPECT_EQ(record.PlayerName, "Panel");
+    EXPECT_EQ(record.PlayerConfig, 7);
+    EXPECT_EQ(record.PlayerConfigDesc, "Panel (Playlist)");
+    EXPECT_EQ(record.PlayerMode, 5);
+    EXPECT_TRUE(record.Analyzer);
+}
+
+TEST_F(LoadingTest, RequiredFilesAreFoundInAnyCase)
+{
+    const QString folder = work.path() + "/Shop";
+    makeProject(folder, "Shop", 1, 0, 0);
+    QFile::rename(folder + "/Config.txt", folder + "/CONFIG.TXT");
+    QFile::rename(folder + "/Config.cfg", folder + "/config.CFG");
+    QFile::rename(folder + "/inputcfg.mdb", folder + "/InputCfg.MDB");
+    ProjectRecord record;
+    EXPECT_EQ(openProjectFolder(folder, record), ProjectCheck::Opened);
+    EXPECT_EQ(record.PlayerType, 1);
+    EXPECT_EQ(record.ProjectName, "Shop");
+}
+
+TEST_F(LoadingTest, ProjectNamesThatCannotBeFolderNamesAreRefused)
+{
+    for (const char* bad : {"", "   ", ".", "..", "a/b", "a\\b", "../x", "C:x", "a?b", "a\"b", "a<b", "a>b", "a|b"})
+        EXPECT_FALSE(isUsableProjectName(bad)) << bad;
+    for (const char* good : {"Shop", "Shop 2", "Bar-Nord", "Caffè", ".hidden", "a..b"})
+        EXPECT_TRUE(isUsableProjectName(good)) << good;
+}
+
+TEST_F(LoadingTest, OnlyTheCardsRootFilesArePaired)
+{
+    writeBytes(cardPath() + "Config.cfg", "x");
+    writeBytes(cardPath() + "1.mp3", "x");
+    writeBytes(cardPath() + "System Volume Information/IndexerVolumeGuid", "x");
+    writeBytes(work.path() + "/outside.txt", "x");
+    ASSERT_TRUE(QFile::link(work.path() + "/outside.txt", cardPath() + "link.txt"));
+    ASSERT_TRUE(QFile::link(work.path(), cardPath() + "linkdir"));
+    QStringList pairs;
+    for (const CopyPair& pair : cardRootFiles(cardFolder(), "/target"))
+        pairs << ExtractFileName(pair.source) + ">" + pair.destination;
+    EXPECT_EQ(pairs, (QStringList{"1.mp3>/target/1.mp3", "Config.cfg>/target/Config.cfg"}));
+}
+
+TEST_F(LoadingTest, ACardHoldsAProjectOnlyWithProjectFiles)
+{
+    QDir().mkpath(cardFolder());
+    EXPECT_FALSE(cardHoldsProjectFiles(cardFolder()));
+    writeBytes(cardPath() + "notes.doc", "x");
+    EXPECT_FALSE(cardHoldsProjectFiles(cardFolder()));
+    writeBytes(cardPath() + "PALIN.TXT", "x");
+    EXPECT_TRUE(cardHoldsProjectFiles(cardFolder()));
+}
+
+// ---- the whole read-back, as the command line runs it ----
+
+class ReadBackTest : public LoadingTest {
+protected:
+    // A card from a Security project "Shop" whose input 5 plays song.mp3 (on the card as 5.mp3).
+    void makeSecurityCard()
+    {
+        makeProject(cardFolder(), "Shop", 1, 0, 0);
+        DbConnection db("read-back-test");
+        ASSERT_TRUE(db.open(cardPath() + "inputcfg.mdb"));
+        ASSERT_TRUE(db.execute("INSERT INTO [List] ([NPlaylist],[Pos],[FileName],[FilePath],[Alias]) VALUES (?,?,?,?,?)",
+                               {1, 5, "song.mp3", "/gone/", "5.mp3"}));
+        db.close();
+        writeBytes(cardPath() + "5.mp3", "SONG");
+    }
+};
+
+TEST_F(ReadBackTest, ReadsTheCardBackAndGivesTheFilesTheirNames)
+{
+    makeSecurityCard();
+    const CardReadBack result = readCardBack(cardFolder(), AppSettings.ProjectsDir);
+    ASSERT_TRUE(result.succeeded()) << int(result.status);
+    EXPECT_EQ(result.folder, projectPath("Shop"));
+    EXPECT_EQ(result.project.PlayerType, 1);
+    EXPECT_EQ(bytesOf(projectPath("Shop", "song.mp3")), "SONG");
+    EXPECT_FALSE(QFileInfo::exists(projectPath("Shop", "5.mp3")));
+    EXPECT_EQ(bytesOf(cardPath() + "5.mp3"), "SONG"); // the card is only read
+}
+
+TEST_F(ReadBackTest, TheStopsBeforeAnythingIsCopied)
+{
+    makeSecurityCard();
+    makeListedProject("Shop", 2, 3, 0);
+    struct Case {
+        QString name;
+        CardReadBack::Status status;
+    };
+    const Case cases[] = {
+        {"", CardReadBack::Status::NameInUse},
+        {"shop", CardReadBack::Status::NameInUse}, // folders match in any case
+        {"..", CardReadBack::Status::NameNotUsable},
+        {"../Elsewhere", CardReadBack::Status::NameNotUsable},
+    };
+    for (const Case& c : cases) {
+        const CardReadBack result = readCardBack(cardFolder(), AppSettings.ProjectsDir, c.name);
+        EXPECT_EQ(result.status, c.status) << c.name.toStdString();
+        EXPECT_EQ(projectFolders(), QStringList{"Shop"});
+    }
+    EXPECT_FALSE(QFileInfo::exists(program.path("Elsewhere")));
+    const CardReadBack renamed = readCardBack(cardFolder(), AppSettings.ProjectsDir, "Shop 2");
+    EXPECT_TRUE(renamed.succeeded());
+    EXPECT_EQ(projectFolders(), (QStringList{"Shop", "Shop 2"}));
+}
+
+// ---- orvel read-card ----
+
+struct CommandResult {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+class ReadCardCommandTest : public ReadBackTest {
+protected:
+    void SetUp() override
+    {
+        ReadBackTest::SetUp();
+        program.writeSettings({"[Path]", "ProjectsDir=" + AppSettings.ProjectsDir, "[Config]", "LanguageFile=Test.lan",
+                               "UseExternalPlayer=0"});
+    }
+    CommandResult run(const QStringList& args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        env.insert("ORVEL_PROGRAM_FOLDER", program.folder());
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(builtProgramFolder() + "/orvel", QStringList{"read-card"} + args);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+};
+
+TEST_F(ReadCardCommandTest, ReadsTheCardIntoTheProjectsFolder)
+{
+    makeSecurityCard();
+    const CommandResult result = run({cardFolder()});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_EQ(result.out.trimmed(), projectPath("Shop"));
+    EXPECT_EQ(bytesOf(projectPath("Shop", "song.mp3")), "SONG");
+    EXPECT_TRUE(isProjectFolder(projectPath("Shop")));
+
+    const CommandResult named = run({cardFolder(), "Shop copy"});
+    EXPECT_EQ(named.status, 0) << named.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(projectPath("Shop copy", "song.mp3")));
+}
+
+TEST_F(ReadCardCommandTest, RefusesWithAMessage)
+{
+    makeSecurityCard();
+    makeListedProject("Shop", 2, 3, 0);
+    struct Case {
+        QStringList args;
+        int status;
+        QString message;
+    };
+    const Case cases[] = {
+        {{}, 2, "usage: orvel read-card CARD_FOLDER [NAME]"},
+        {{cardFolder(), "a", "b"}, 2, "usage:"},
+        {{work.path() + "/nowhere"}, 2, "is not a folder"},
+        {{cardFolder()}, 1, T("0030010") + " 'Shop'"},
+        {{cardFolder(), "../Evil"}, 1, T("0080012") + " '../Evil'"},
+    };
+    for (const Case& c : cases) {
+        const CommandResult result = run(c.args);
+        EXPECT_EQ(result.status, c.status) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+    }
+    EXPECT_EQ(projectFolders(), QStringList{"Shop"});
+    EXPECT_FALSE(QFileInfo::exists(program.path("Evil")));
+}
+
+TEST_F(ReadCardCommandTest, ACardWithoutProjectFileFails)
+{
+    writeBytes(cardPath() + "1.mp3", "x");
+    const CommandResult result = run({cardFolder()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.err.contains(T("0090018") + "'config.cfg'")) << result.err.toStdString();
+    EXPECT_TRUE(projectFolders().isEmpty());
+}
+
+} // namespace
