@@ -1,6 +1,7 @@
 #include "app/Widgets.h"
 
 #include <QCoreApplication>
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -38,6 +39,19 @@ ClickableLabel* makeButtonLabel(QWidget* parent, const QString& objectName, cons
     label->setObjectName(objectName);
     setTag(label, tag);
     return label;
+}
+
+PictureAction addPictureAction(QBoxLayout* layout, QWidget* parent, const QString& pictureName, const QIcon& icon,
+                               const QString& labelName, const QString& caption, const QString& tag,
+                               std::function<void()> action, int iconSize)
+{
+    PictureAction pair{makePictureButton(parent, pictureName, icon, {}, iconSize),
+                       makeButtonLabel(parent, labelName, caption, tag)};
+    QObject::connect(pair.picture, &QToolButton::clicked, parent, action);
+    QObject::connect(pair.label, &ClickableLabel::clicked, parent, action);
+    layout->addWidget(pair.picture);
+    layout->addWidget(pair.label);
+    return pair;
 }
 
 QLabel* makeHeading(QWidget* parent, const QString& objectName, const QString& caption, const QString& tag)

@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QString>
 #include <QToolButton>
+#include <functional>
+
+class QBoxLayout;
 
 class QWidget;
 
@@ -24,6 +27,15 @@ QToolButton* makePictureButton(QWidget* parent, const QString& objectName, const
                                const QString& toolTip = {}, int iconSize = 40);
 ClickableLabel* makeButtonLabel(QWidget* parent, const QString& objectName, const QString& caption,
                                 const QString& tag);
+
+// A picture button and its label, side by side at the end of `layout`, both running `action`.
+struct PictureAction {
+    QToolButton* picture;
+    ClickableLabel* label;
+};
+PictureAction addPictureAction(QBoxLayout* layout, QWidget* parent, const QString& pictureName, const QIcon& icon,
+                               const QString& labelName, const QString& caption, const QString& tag,
+                               std::function<void()> action, int iconSize = 32);
 
 // A bold heading label; translated by its Tag when it has one.
 QLabel* makeHeading(QWidget* parent, const QString& objectName, const QString& caption, const QString& tag = {});

@@ -129,22 +129,16 @@ void frmConfig485::buildControls(const QString& tipoPlayerCaption)
     picUse485->hide();
 
     auto* buttons = new QHBoxLayout;
-    const auto addButton = [&](const char* picture, AppIcon icon, const char* label, const char* caption,
-                               const char* tag, void (frmConfig485::*action)()) {
-        auto* pic = makePictureButton(this, picture, appIcon(icon), {}, 32);
-        auto* lbl = makeButtonLabel(this, label, caption, tag);
-        connect(pic, &QToolButton::clicked, this, action);
-        connect(lbl, &ClickableLabel::clicked, this, action);
-        buttons->addWidget(pic);
-        buttons->addWidget(lbl);
-    };
-    addButton("picDefaults", AppIcon::Settings, "lblDefaults", "Defaults", "9", &frmConfig485::Defaults);
+    addPictureAction(buttons, this, "picDefaults", appIcon(AppIcon::Settings), "lblDefaults", "Defaults", "9",
+                     [this] { Defaults(); });
     buttons->addStretch();
     auto* picHelp = makePictureButton(this, "picHelp", appIcon(AppIcon::Help), {}, 32);
     connect(picHelp, &QToolButton::clicked, this, [this] { ShowHelp(this); });
     buttons->addWidget(picHelp);
-    addButton("picCancel", AppIcon::Back, "lblCanc", "Cancel", "11", &frmConfig485::Annulla);
-    addButton("picSave", AppIcon::Save, "lblSave", "Save", "10", &frmConfig485::Salva);
+    addPictureAction(buttons, this, "picCancel", appIcon(AppIcon::Back), "lblCanc", "Cancel", "11",
+                     [this] { Annulla(); });
+    addPictureAction(buttons, this, "picSave", appIcon(AppIcon::Save), "lblSave", "Save", "10",
+                     [this] { Salva(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblFunzionamento);

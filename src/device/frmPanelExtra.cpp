@@ -75,23 +75,17 @@ void frmPanelExtra::buildControls()
     });
 
     auto* buttons = new QHBoxLayout;
-    const auto addButton = [&](const char* picture, AppIcon icon, const char* label, const char* caption,
-                               const char* tag, void (frmPanelExtra::*action)()) {
-        auto* pic = makePictureButton(this, picture, appIcon(icon), {}, 32);
-        auto* lbl = makeButtonLabel(this, label, caption, tag);
-        connect(pic, &QToolButton::clicked, this, action);
-        connect(lbl, &ClickableLabel::clicked, this, action);
-        buttons->addWidget(pic);
-        buttons->addWidget(lbl);
-    };
-    addButton("picDefaults", AppIcon::Settings, "lblDefaults", "Defaults", "9", &frmPanelExtra::Defaults);
+    addPictureAction(buttons, this, "picDefaults", appIcon(AppIcon::Settings), "lblDefaults", "Defaults", "9",
+                     [this] { Defaults(); });
     buttons->addStretch();
     auto* imgHelp = makePictureButton(this, "imgHelp", appIcon(AppIcon::Help), {}, 32);
     connect(imgHelp, &QToolButton::clicked, this, [this] { ShowHelp(this); });
     imgHelp->hide();
     buttons->addWidget(imgHelp);
-    addButton("picCancel", AppIcon::Back, "lblCanc", "Cancel", "11", &frmPanelExtra::Annulla);
-    addButton("picSave", AppIcon::Save, "lblSave", "Save", "10", &frmPanelExtra::Salva);
+    addPictureAction(buttons, this, "picCancel", appIcon(AppIcon::Back), "lblCanc", "Cancel", "11",
+                     [this] { Annulla(); });
+    addPictureAction(buttons, this, "picSave", appIcon(AppIcon::Save), "lblSave", "Save", "10",
+                     [this] { Salva(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(top);

@@ -111,17 +111,10 @@ frmTempiFade::frmTempiFade(QWidget* parent) : ModalScreen(parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    const auto addButton = [&](const char* picture, AppIcon icon, const char* label, const char* caption,
-                               const char* tag, void (frmTempiFade::*action)()) {
-        auto* pic = makePictureButton(this, picture, appIcon(icon), {}, 32);
-        auto* lbl = makeButtonLabel(this, label, caption, tag);
-        connect(pic, &QToolButton::clicked, this, action);
-        connect(lbl, &ClickableLabel::clicked, this, action);
-        buttons->addWidget(pic);
-        buttons->addWidget(lbl);
-    };
-    addButton("picCancel", AppIcon::Back, "lblCanc", "Cancel", "13", &frmTempiFade::Annulla);
-    addButton("picSave", AppIcon::Save, "lblSave", "Save", "12", &frmTempiFade::Salva);
+    addPictureAction(buttons, this, "picCancel", appIcon(AppIcon::Back), "lblCanc", "Cancel", "13",
+                     [this] { Annulla(); });
+    addPictureAction(buttons, this, "picSave", appIcon(AppIcon::Save), "lblSave", "Save", "12",
+                     [this] { Salva(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
