@@ -108,7 +108,7 @@ bool CardWriter::probe()
     yieldToEvents();
     if (!written) {
         QFile::remove(probeFile);
-        m_notices.notice({GetString("0040037"), GetString("0040048") + "." + GetString("0040049"),
+        m_notices.notice({GetString("0040037"), GetString("0040048") + ". " + GetString("0040049"),
                           GetString("0140022"), {}});
         return false;
     }

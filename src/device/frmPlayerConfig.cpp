@@ -246,7 +246,7 @@ void frmPlayerConfig::setTipoPlayer(const QString& description)
     m_lblTipoPlayer->setText(description);
     const QString part = modeTextPart(description);
     for (const char* name : {"lblModoReplay", "lblModoReplayBig", "lblModoPanel", "lblModoPanelBig"})
-        control<QLabel>(name)->setText(GetString("0040047") + ":" + part);
+        control<QLabel>(name)->setText(GetString("0040047") + ": " + part);
     for (const char* name : {"lblModoDin", "lblModoDinBig"})
         control<QLabel>(name)->setText(part);
 }

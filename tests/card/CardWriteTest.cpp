@@ -379,7 +379,7 @@ TEST_F(CardWriteTest, AMissingCardGetsTheProbeNoticeAndNothingIsWritten)
     EXPECT_EQ(outcome.status, CardWriteStatus::NotWritable);
     ASSERT_EQ(notices.messages.size(), 1);
     EXPECT_EQ(notices.messages[0].caption, T("0040037"));
-    EXPECT_EQ(notices.messages[0].text, T("0040048") + "." + T("0040049"));
+    EXPECT_EQ(notices.messages[0].text, T("0040048") + ". " + T("0040049"));
     EXPECT_EQ(notices.messages[0].button, T("0140022"));
     EXPECT_FALSE(QFileInfo::exists(request.cardPath));
     EXPECT_TRUE(progress.operations.isEmpty());

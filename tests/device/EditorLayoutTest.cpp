@@ -144,9 +144,9 @@ TEST_P(ModeTexts, ComeFromTheConfigurationDescription)
 
 INSTANTIATE_TEST_SUITE_P(
     Editor, ModeTexts,
-    ::testing::Values(ModeTextCase{{3, 0, 5}, "Replay ( Playlist  five )", "lblModoReplayBig", "T0040047:Playlist  five"},
-                      ModeTextCase{{4, 0, 2}, "Panel (Scheduled)", "lblModoPanelBig", "T0040047:Scheduled"},
-                      ModeTextCase{{3, 0, 2}, "Replay )odd( text", "lblModoReplayBig", "T0040047:"},
+    ::testing::Values(ModeTextCase{{3, 0, 5}, "Replay ( Playlist  five )", "lblModoReplayBig", "T0040047: Playlist  five"},
+                      ModeTextCase{{4, 0, 2}, "Panel (Scheduled)", "lblModoPanelBig", "T0040047: Scheduled"},
+                      ModeTextCase{{3, 0, 2}, "Replay )odd( text", "lblModoReplayBig", "T0040047: "},
                       ModeTextCase{{2, 3, 0}, "Din Player  configuration 3 ", "lblModoDinBig", "configuration 3"},
                       ModeTextCase{{2, 3, 0}, "Din Player (Configuration 3 - serial)", "lblModoDinBig",
                                    "Configuration 3 - serial"},
