@@ -135,14 +135,15 @@ TEST(MediaPreviewChannel, PlaysToTheEndEvenWithoutASoundCard)
     EXPECT_TRUE(waitFor(done, 20000)) << "no end of media within 20 s";
     EXPECT_EQ(done.count(), 1);
 
-    // Stopped at once: no Done afterwards.
+    // Stopped at once: no Done afterwards. (Without a sound card the stream may reach its end
+    // almost at once, so the stop comes before the event loop runs again.)
     done.clear();
     channel.Play(fixturePath("mpeg2-mono-64k.mp3"));
-    QTest::qWait(200);
     channel.Stop();
     EXPECT_FALSE(waitFor(done, 3000));
 
     // A file that cannot be played fails quietly.
+    done.clear();
     channel.Play(fixturePath("no-such-file.mp3"));
     EXPECT_FALSE(waitFor(done, 2000));
     channel.Stop();
