@@ -85,20 +85,7 @@ QString ScopedMount::unavailableBecause()
 
 void CardTest::SetUp()
 {
-    // Every code of the installed language file, with the text "T" + code.
-    const auto lines = readTextLines(builtProgramFolder() + "/Language/English.lan");
-    ASSERT_TRUE(lines.has_value());
-    QStringList language = {"[Strings]"};
-    bool inStrings = false;
-    for (const QString& line : *lines) {
-        if (line.startsWith('['))
-            inStrings = line.compare("[Strings]", Qt::CaseInsensitive) == 0;
-        else if (inStrings && line.contains('='))
-            language << line.section('=', 0, 0) + "=" + T(line.section('=', 0, 0));
-    }
-    language << "[HelpFiles]" << "001=Guide.htm";
-    program.writeFile("Language/Test.lan", (language.join("\r\n") + "\r\n").toUtf8());
-    AppSettings.LanguageFilePath = program.path("Language/Test.lan");
+    program.installCodeNamedLanguage();
     program.writeFile("Analyzer.mp3", "ANALYZER-MP3");
     QDir().mkpath(cardFolder());
     QDir().mkpath(musicFolder());

@@ -19,7 +19,6 @@
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
-inline QString T(const QString& code) { return "T" + code; }
 
 // Files of a folder's root (or of the whole tree) with their bytes, by name (relative path).
 using FileMap = QMap<QString, QByteArray>;

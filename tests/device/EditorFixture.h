@@ -27,8 +27,6 @@
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
-// The text the test language file gives a code.
-inline QString T(const QString& code) { return "T" + code; }
 
 inline QString fixtureMp3(const QString& name) { return sourceFolder() + "/tests/fixtures/mp3/" + name; }
 
@@ -56,7 +54,7 @@ protected:
     {
         for (const char* resource : {"Defaults", "Pictures", "Report", "source.mdb", "Analyzer.mp3"})
             program.installResource(resource);
-        writeLanguageFile();
+        program.installCodeNamedLanguage();
         AppSettings.ProjectsDir = program.path("Projects");
         QDir().mkpath(AppSettings.ProjectsDir);
         QDir().mkpath(program.path("Music"));
@@ -170,19 +168,4 @@ protected:
     TestProgram program;
     ScopedDialogs dialogs;
     QStringList previewLog;
-
-private:
-    void writeLanguageFile()
-    {
-        const QStringList english = readTextLines(builtProgramFolder() + "/Language/English.lan").value_or(QStringList());
-        QStringList lines = {"[Strings]"};
-        for (const QString& line : english) {
-            const QString code = line.section('=', 0, 0);
-            if (line.contains('=') && !code.isEmpty() && code.at(0).isDigit() && code != "001")
-                lines << code + "=" + T(code);
-        }
-        lines << "[HelpFiles]" << "001=Guide.htm";
-        program.writeFile("Language/Test.lan", (lines.join("\r\n") + "\r\n").toUtf8());
-        AppSettings.LanguageFilePath = program.path("Language/Test.lan");
-    }
 };

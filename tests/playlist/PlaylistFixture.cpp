@@ -16,18 +16,7 @@ QString fixtureMp3(const QString& name) { return sourceFolder() + "/tests/fixtur
 
 void PlaylistTest::SetUp()
 {
-    static const QRegularExpression code(R"(^(\d{5,7})=)");
-    QStringList lines;
-    for (const QString& line : readTextLines(builtProgramFolder() + "/Language/English.lan").value_or(QStringList())) {
-        const auto match = code.match(line);
-        if (line.startsWith("["))
-            lines << line;
-        else if (match.hasMatch())
-            lines << match.captured(1) + "=" + T(match.captured(1));
-    }
-    lines << "001=Guide.htm";
-    program.writeFile("Language/Test.lan", joinLines(lines).toUtf8());
-    AppSettings.LanguageFilePath = program.path("Language/Test.lan");
+    program.installCodeNamedLanguage();
     AppSettings.ProjectsDir = program.path("Projects");
     program.writeSettings({"[Path]", "LastMp3Dir=" + musicFolder()});
     QDir().mkpath(musicFolder());

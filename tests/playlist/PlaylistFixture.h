@@ -17,8 +17,6 @@
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
-// The text the test language file gives a code.
-inline QString T(const QString& code) { return "T" + code; }
 
 // Accepted and refused MP3 test files.
 inline constexpr const char* kGoodMp3 = "cbr128-plain.mp3";

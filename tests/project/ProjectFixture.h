@@ -13,8 +13,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-// The text the test language file gives a code.
-inline QString T(const QString& code) { return "T" + code; }
 
 class ProjectTest : public ::testing::Test {
 protected:

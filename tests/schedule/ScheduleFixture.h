@@ -20,8 +20,6 @@
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
-// The text the test language file gives a code.
-inline QString T(const QString& code) { return "T" + code; }
 
 inline QString fixtureMp3(const QString& name) { return sourceFolder() + "/tests/fixtures/mp3/" + name; }
 

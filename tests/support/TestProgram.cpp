@@ -4,6 +4,7 @@
 #include "app/ProgramEnd.h"
 #include "app/ProgramFolder.h"
 #include "app/Shell.h"
+#include "app/TextFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,6 +71,21 @@ void TestProgram::writeFile(const QString& relative, const QByteArray& bytes)
 void TestProgram::writeSettings(const QStringList& lines)
 {
     writeFile("OrvelCfg.ini", (lines.join("\r\n") + "\r\n").toUtf8());
+}
+
+void TestProgram::installCodeNamedLanguage()
+{
+    QStringList lines = {"[Strings]"};
+    bool inStrings = false;
+    for (const QString& line : readTextLines(builtProgramFolder() + "/Language/English.lan").value_or(QStringList())) {
+        if (line.startsWith('['))
+            inStrings = line.compare("[Strings]", Qt::CaseInsensitive) == 0;
+        else if (inStrings && line.contains('='))
+            lines << line.section('=', 0, 0) + "=" + T(line.section('=', 0, 0));
+    }
+    lines << "[HelpFiles]" << "001=Guide.htm";
+    writeFile("Language/Test.lan", joinLines(lines).toUtf8());
+    AppSettings.LanguageFilePath = path("Language/Test.lan");
 }
 
 QString TestProgram::readFile(const QString& relative) const

@@ -25,6 +25,10 @@ public:
     void writeSettings(const QStringList& lines);
     QString readFile(const QString& relative) const;
 
+    // Installs Language/Test.lan holding every code of the installed English.lan with the text
+    // codeText(code), and a help document "Guide.htm", and makes it the active language file.
+    void installCodeNamedLanguage();
+
     int programEnds() const { return m_programEnds; }
     const QStringList& opened() const { return m_opened; }
 
@@ -44,4 +48,6 @@ template <class T> T* visibleWindowOf()
     return static_cast<T*>(firstVisibleWindowOfType(T::staticMetaObject.className()));
 }
 QString builtProgramFolder();
+// The text installCodeNamedLanguage() gives a code: "T" + code.
+inline QString T(const QString& code) { return "T" + code; }
 QString sourceFolder();
