@@ -120,6 +120,7 @@ void frmPlayerConfig::Load()
     if (!CardPath.isEmpty())
         AggiornaPercorsoMemoryCard();
     UpdateRs485Inputs();
+    control<QSlider>("sliVolume")->setFocus(Qt::OtherFocusReason); // the first control of every layout
 }
 
 void frmPlayerConfig::openInputAssociations()

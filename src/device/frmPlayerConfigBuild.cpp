@@ -66,20 +66,22 @@ frmPlayerConfig::frmPlayerConfig(QWidget* parent) : Screen("frmPlayerConfig", pa
     setWindowTitle("Player configuration");
     setStyleSheet(kStyle);
 
-    m_inputArea = new InputArea(m_inputs, this);
-    buildPlayerPanel();
+    // The controls are made in the order of the screen, left to right, which is the Tab order.
+    QGroupBox* levels = buildLevels();
     m_optionArea = new QWidget(this);
     m_optionGrid = new QGridLayout(m_optionArea);
     m_optionGrid->setContentsMargins(0, 0, 0, 0);
     m_optionGrid->setSpacing(10);
     buildOptionSections();
+    m_inputArea = new InputArea(m_inputs, this);
+    buildPlayerPanel();
 
     auto* right = new QVBoxLayout;
     right->addWidget(m_inputArea, 1);
     right->addWidget(m_playerPanel, 1);
     auto* body = new QHBoxLayout;
     body->setSpacing(14);
-    body->addWidget(buildLevels(), 0, Qt::AlignTop);
+    body->addWidget(levels, 0, Qt::AlignTop);
     body->addWidget(m_optionArea, 0, Qt::AlignTop);
     body->addLayout(right, 1);
 

@@ -26,11 +26,14 @@ protected:
     QHBoxLayout* makeNavigationBar(const QString& backTag, const QString& onTag);
 
     void setEscapeGoesBack(bool on) { m_escapeGoesBack = on; }
+    // Enter goes on (the default button) unless the screen handles Enter itself.
+    void setEnterGoesOn(bool on) { m_enterGoesOn = on; }
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     bool m_escapeGoesBack = true;
+    bool m_enterGoesOn = true;
     bool m_handingOver = false;
 };
 

@@ -56,6 +56,7 @@ frmRichiestaNomeForm::frmRichiestaNomeForm(QWidget* parent) : WizardScreen("frmR
     m_txtNomeProgetto->setObjectName("txtNomeProgetto");
     m_txtNomeProgetto->setMaxLength(kNameLimit);
     m_txtNomeProgetto->installEventFilter(this);
+    setEnterGoesOn(false); // Enter in the name box goes on only with a name (eventFilter)
     m_lblNota = new QLabel(this);
     m_lblNota->setObjectName("lblNota");
     m_lblNota->setWordWrap(true);

@@ -12,6 +12,7 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -34,6 +35,38 @@ TypePicture::TypePicture(const QString& objectName, QWidget* parent) : QLabel(pa
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
     setMinimumSize(kPictureSize, kPictureSize);
+    setFocusPolicy(Qt::StrongFocus);
+    setStyleSheet("TypePicture { border: 2px solid transparent; border-radius: 6px; }"
+                  "TypePicture:focus { border-color: palette(highlight); }");
+}
+
+void TypePicture::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        emit stepRequested(-1);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        emit stepRequested(+1);
+        break;
+    case Qt::Key_Space:
+        emit clicked();
+        break;
+    default:
+        QLabel::keyPressEvent(event); // Enter reaches the screen: Go on
+        return;
+    }
+    event->accept();
+}
+
+void TypePicture::focusInEvent(QFocusEvent* event)
+{
+    QLabel::focusInEvent(event);
+    // Tabbing onto a picture chooses it; the focus coming back with its window changes nothing.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        emit clicked();
 }
 
 void TypePicture::mouseReleaseEvent(QMouseEvent* event)
@@ -89,6 +122,7 @@ frmWizard1::frmWizard1(QWidget* parent) : WizardScreen("frmWizard1", parent)
             SelectType(name);
             GoOn();
         });
+        connect(picture, &TypePicture::stepRequested, this, &frmWizard1::stepType);
         m_types.append({picture, mark});
         ++column;
     }
@@ -101,16 +135,31 @@ frmWizard1::frmWizard1(QWidget* parent) : WizardScreen("frmWizard1", parent)
 
     setWindowTitle("Wizard - " + GetString("9012001"));
     TranslateForm(this, kFormNumber);
-    SelectType("picSecurity");
     const QString chosen = PlayerTypeName(Project.PlayerType);
     SelectType("pic" + (chosen.isEmpty() ? QString("Security") : chosen));
 }
 
 void frmWizard1::SelectType(const QString& pictureName)
 {
-    for (const TypeChoice& t : m_types)
-        t.mark->setVisible(t.picture->objectName() == pictureName);
+    for (const TypeChoice& t : m_types) {
+        const bool chosen = t.picture->objectName() == pictureName;
+        t.mark->setVisible(chosen);
+        if (chosen && !t.picture->hasFocus())
+            t.picture->setFocus(Qt::OtherFocusReason);
+    }
     Project.PlayerName = pictureName.mid(3);
+}
+
+void frmWizard1::stepType(int delta)
+{
+    for (qsizetype i = 0; i < m_types.size(); ++i) {
+        if (!m_types[i].mark->isVisibleTo(this))
+            continue;
+        const qsizetype next = i + delta;
+        if (next >= 0 && next < m_types.size())
+            SelectType(m_types[next].picture->objectName());
+        return;
+    }
 }
 
 void frmWizard1::GoOn()

@@ -7,7 +7,8 @@
 
 class QFrame;
 
-// A picture that reports single and double clicks.
+// A picture that reports single and double clicks. It takes the keyboard focus like a radio
+// button: Tab onto a picture or an arrow key chooses it, Space chooses the focused one.
 class TypePicture : public QLabel {
     Q_OBJECT
 public:
@@ -15,9 +16,12 @@ public:
 signals:
     void clicked();
     void doubleClicked();
+    void stepRequested(int delta); // -1 for the picture before, +1 for the one after
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 };
 
 class frmWizard1 : public WizardScreen {
@@ -27,6 +31,8 @@ public:
 
     // Marks the type of the picture and stores its name ("Security", "Din", "Replay", "Panel").
     void SelectType(const QString& pictureName);
+    // Selects the type `delta` places after the selected one (when there is one) and focuses it.
+    void stepType(int delta);
     void GoOn() override;
     void Back() override;
 

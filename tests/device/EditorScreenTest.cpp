@@ -169,6 +169,27 @@ TEST_F(EditorScreenTest, DinConfiguration3SaveKeepsTheTemplatesOptionKeys)
     EXPECT_TRUE(program.readFile("Projects/Shop/Config.cfg").startsWith("[CONFIG]\r\nProjectName=Shop\r\n"));
 }
 
+TEST_F(EditorScreenTest, EveryLayoutOpensWithTheFocusOnTheOutputLevel)
+{
+    for (const PlayerChoice& player : {PlayerChoice{1, 0, 0}, PlayerChoice{2, 3, 0}, PlayerChoice{3, 0, 1},
+                                       PlayerChoice{3, 0, 9}, PlayerChoice{4, 0, 1}}) {
+        SCOPED_TRACE(testing::Message() << player.type << "/" << player.config << "/" << player.mode);
+        createProject(player, {}, QString("Focus%1%2%3").arg(player.type).arg(player.config).arg(player.mode));
+        const bool activeLowNotice = player.type == 1 || (player.type == 4 && player.mode == 1);
+        if (activeLowNotice)
+            dialogs->answer(Answer::Ok);
+        frmPlayerConfig* editor = openEditor();
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "sliVolume");
+        // Tab goes on into the option sections to the right, not into the button bar.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), "sliLoudness");
+        closeAllWindows();
+    }
+}
+
 TEST_F(EditorScreenTest, PanelUse485ComesFromTheProjectFile)
 {
     createProject({4, 0, 1});

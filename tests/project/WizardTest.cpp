@@ -11,6 +11,7 @@
 #include "project/frmWizardModes.h"
 #include "ProjectFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -275,6 +276,68 @@ TEST_F(WizardTest, DoubleClickingReplayOpensTheReplayStep)
     EXPECT_EQ(Project.PlayerType, 3);
     EXPECT_NE(shown("frmWizardReplay1"), nullptr);
     EXPECT_EQ(shown("frmWizard1"), nullptr);
+}
+
+// Keys go where the user's keyboard would send them: to the focus widget of the active window.
+QWidget* focusedIn(QWidget* window)
+{
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    return QApplication::focusWidget();
+}
+
+void press(QWidget* window, Qt::Key key)
+{
+    QWidget* focused = focusedIn(window);
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, key);
+}
+
+TEST_F(WizardTest, TypeChoiceOpensWithTheFocusOnTheChosenTypeAndArrowsMoveIt)
+{
+    Project.PlayerType = 3;
+    frmWizard1 typeChoice;
+    typeChoice.show();
+    QWidget* wizard = &typeChoice;
+    ASSERT_NE(focusedIn(wizard), nullptr);
+    EXPECT_EQ(focusedIn(wizard)->objectName(), "picReplay");
+    press(wizard, Qt::Key_Right);
+    EXPECT_EQ(focusedIn(wizard)->objectName(), "picPanel");
+    EXPECT_TRUE(child(wizard, "shaPanel")->isVisible());
+    press(wizard, Qt::Key_Right); // the last one stays
+    EXPECT_EQ(Project.PlayerName, "Panel");
+    for (int i = 0; i < 3; ++i)
+        press(wizard, Qt::Key_Left);
+    EXPECT_EQ(Project.PlayerName, "Security");
+    EXPECT_TRUE(child(wizard, "shaSecurity")->isVisible());
+    EXPECT_FALSE(child(wizard, "shaPanel")->isVisible());
+}
+
+TEST_F(WizardTest, KeyboardAloneReachesTheNamingScreen)
+{
+    QWidget* wizard = startNewProject(); // Security preselected
+    press(wizard, Qt::Key_Right);
+    press(wizard, Qt::Key_Right); // Replay
+    press(wizard, Qt::Key_Return);
+    QWidget* replay = shown("frmWizardReplay1");
+    ASSERT_NE(replay, nullptr);
+    EXPECT_EQ(Project.PlayerType, 3);
+    EXPECT_EQ(focusedIn(replay)->objectName(), "optReplay_1");
+    press(replay, Qt::Key_Down); // radio buttons step with the arrows
+    EXPECT_TRUE(child<QRadioButton>(replay, "optReplay_11")->isChecked());
+    press(replay, Qt::Key_Enter);
+    EXPECT_EQ(Project.PlayerMode, 2);
+    EXPECT_NE(shown("frmRichiestaNomeForm"), nullptr);
+}
+
+TEST_F(WizardTest, EnterOnAFocusedButtonPressesThatButton)
+{
+    QWidget* wizard = startNewProject();
+    QWidget* back = child(wizard, "picGoBack");
+    back->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(back, Qt::Key_Return);
+    EXPECT_EQ(shown("frmWizard1"), nullptr);
+    EXPECT_TRUE(menu->isVisible());
 }
 
 TEST_F(WizardTest, BackReturnsToTheMenuWhichPreselectsTheTypeChosenBefore)
