@@ -1,5 +1,7 @@
 #include "app/Widgets.h"
 
+#include "app/Icons.h"
+
 #include <QCoreApplication>
 #include <QBoxLayout>
 #include <QGuiApplication>
@@ -52,6 +54,29 @@ PictureAction addPictureAction(QBoxLayout* layout, QWidget* parent, const QStrin
     layout->addWidget(pair.picture);
     layout->addWidget(pair.label);
     return pair;
+}
+
+namespace {
+// A double click arrives as a second press and release after the first click, which has already
+// run the action: the button leaves it alone.
+class SecondClickEater : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::MouseButtonDblClick || QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+QToolButton* makeFolderPicture(QWidget* parent, const QString& toolTip, int iconSize, std::function<void()> open)
+{
+    auto* picture = makePictureButton(parent, "picDisk", appIcon(AppIcon::Folder), toolTip, iconSize);
+    picture->installEventFilter(new SecondClickEater(picture));
+    QObject::connect(picture, &QToolButton::clicked, parent, std::move(open));
+    return picture;
 }
 
 QLabel* makeHeading(QWidget* parent, const QString& objectName, const QString& caption, const QString& tag)

@@ -37,6 +37,10 @@ PictureAction addPictureAction(QBoxLayout* layout, QWidget* parent, const QStrin
                                const QString& labelName, const QString& caption, const QString& tag,
                                std::function<void()> action, int iconSize = 32);
 
+// The folder picture (picDisk) of the MP3 areas: a picture button that runs `open` on a click.
+// The double click that users also try opens it once, not twice.
+QToolButton* makeFolderPicture(QWidget* parent, const QString& toolTip, int iconSize, std::function<void()> open);
+
 // A bold heading label; translated by its Tag when it has one.
 QLabel* makeHeading(QWidget* parent, const QString& objectName, const QString& caption, const QString& tag = {});
 

@@ -41,11 +41,7 @@ frmCopiaFile::frmCopiaFile(QWidget* parent) : Screen("frmCopiaFile", parent)
     BusyCursor busy;
     setWindowTitle("Manual file copy");
 
-    m_picDisk = new QLabel(this);
-    m_picDisk->setObjectName("picDisk");
-    m_picDisk->setPixmap(appIcon(AppIcon::Folder).pixmap(28, 28));
-    m_picDisk->setCursor(Qt::PointingHandCursor);
-    m_picDisk->installEventFilter(this);
+    m_picDisk = makeFolderPicture(this, {}, 28, [this] { PickFolder(); });
     m_lblFolder = new QLabel(this);
     m_lblFolder->setObjectName("lblDirectoryMp3");
     m_lblFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -268,14 +264,6 @@ void frmCopiaFile::PickFolder()
     rememberMp3Folder(folder);
 }
 
-bool frmCopiaFile::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_picDisk && event->type() == QEvent::MouseButtonDblClick) {
-        PickFolder();
-        return true;
-    }
-    return Screen::eventFilter(watched, event);
-}
 
 void frmCopiaFile::closeEvent(QCloseEvent* event)
 {

@@ -26,10 +26,9 @@ public:
     void AggiungiTuttiFiles(); // copy every compatible file of the folder
     void RimuoviFile();        // delete the selected card file
     void RimuoviTuttiFile();   // delete every MP3 file of the card
-    void PickFolder();         // double-click on picDisk
+    void PickFolder();         // click on picDisk
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -39,7 +38,7 @@ private:
 
     QString m_folder;
     QLabel* m_lblFolder = nullptr;
-    QLabel* m_picDisk = nullptr;
+    QToolButton* m_picDisk = nullptr;
     QListWidget* m_DirDirectoryMp3 = nullptr;
     QListWidget* m_filMp3 = nullptr;
     QListWidget* m_filMemoryCard = nullptr;

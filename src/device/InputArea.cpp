@@ -140,14 +140,13 @@ QWidget* InputArea::buildFolderRow()
     auto* label = new QLabel("MP3 folder", row);
     label->setObjectName("lblMp3_Dir");
     setTag(label, "22");
-    auto* picDisk = makePictureButton(row, "picDisk", appIcon(AppIcon::Folder), {}, 22);
+    auto* picDisk = makeFolderPicture(row, GetString("50014"), 22, [this] { chooseFolder(); });
     m_dirMp3 = new QLineEdit(row);
     m_dirMp3->setObjectName("DirDirectoryMp3");
     m_dirMp3->setReadOnly(true);
     auto* filter = new DoubleClickFilter([this] { chooseFolder(); }, this);
     label->installEventFilter(filter);
     m_dirMp3->installEventFilter(filter);
-    connect(picDisk, &QToolButton::clicked, this, &InputArea::chooseFolder);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(label);

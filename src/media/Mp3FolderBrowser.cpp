@@ -30,8 +30,7 @@ Mp3FolderBrowser::Mp3FolderBrowser(QWidget* parent, const QString& headingTag) :
     bold.setBold(true);
     m_heading->setFont(bold);
 
-    m_picDisk = makePictureButton(this, "picDisk", appIcon(AppIcon::Folder), GetString("50014"), 24);
-    m_picDisk->installEventFilter(this);
+    m_picDisk = makeFolderPicture(this, GetString("50014"), 24, [this] { chooseFolder(); });
 
     m_model = new QFileSystemModel(this);
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
@@ -135,11 +134,4 @@ void Mp3FolderBrowser::chooseFolder()
     rememberMp3Folder(chosen);
 }
 
-bool Mp3FolderBrowser::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_picDisk && event->type() == QEvent::MouseButtonDblClick) {
-        chooseFolder();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
+

@@ -1,6 +1,6 @@
 #pragma once
-// The MP3 area of the editors: a heading (lblMp3_Dir), the folder picture (picDisk, double-click
-// to choose a folder), the folder tree (DirDirectoryMp3) and the MP3 files of the chosen folder
+// The MP3 area of the editors: a heading (lblMp3_Dir), the folder picture (picDisk, click to
+// choose a folder), the folder tree (DirDirectoryMp3) and the MP3 files of the chosen folder
 // (filMp3, pattern "*.mp3" in any case, sorted by name).
 
 #include <QWidget>
@@ -40,9 +40,6 @@ signals:
     void folderChanged(const QString& folder);
     // The user picked a file of the list (click or keyboard).
     void fileClicked(const QString& name);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void listFiles();

@@ -147,8 +147,7 @@ frmPlaylistEditor::~frmPlaylistEditor()
 
 void frmPlaylistEditor::buildFileSide(QWidget* side)
 {
-    auto* picDisk = makePictureButton(side, "picDisk", appIcon(AppIcon::Folder), GetString("50014"), 24);
-    connect(picDisk, &QToolButton::clicked, this, &frmPlaylistEditor::pickFolder);
+    auto* picDisk = makeFolderPicture(side, GetString("50014"), 24, [this] { pickFolder(); });
     m_lblFolder = new QLabel(side);
     m_lblFolder->setObjectName("lblCartellaMp3");
     m_lblFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,16 +1,36 @@
 #include "app/AppState.h"
 #include "app/Helpers.h"
 #include "app/TextFile.h"
+#include "app/Widgets.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
+
+TEST(Widgets, TheFolderPictureOpensOnAClickAndOnceOnADoubleClick)
+{
+    QWidget window;
+    int opened = 0;
+    QToolButton* picture = makeFolderPicture(&window, "Choose", 24, [&opened] { ++opened; });
+    window.show();
+    EXPECT_EQ(picture->objectName(), "picDisk");
+    EXPECT_EQ(picture->toolTip(), "Choose");
+    QTest::mouseClick(picture, Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    // A double click as the window system delivers it: a click, then the double click and its release.
+    QTest::mouseClick(picture, Qt::LeftButton);
+    QTest::mouseDClick(picture, Qt::LeftButton);
+    QTest::mouseRelease(picture, Qt::LeftButton);
+    EXPECT_EQ(opened, 2);
+}
 
 TEST(Helpers, TextAndPathHelpers)
 {

@@ -241,7 +241,7 @@ TEST_F(ManualCopyTest, FoldersByTheListAndByThePicker)
     const QString other = work.path() + "/other";
     writeBytes(other + "/f.mp3", fixture("cbr128-plain.mp3"));
     dialogs->choose(other);
-    QTest::mouseDClick(control("picDisk"), Qt::LeftButton);
+    QTest::mouseClick(control("picDisk"), Qt::LeftButton);
     EXPECT_EQ(dialogs->prompts().value(0).title, T("50014"));
     EXPECT_EQ(names("filMp3"), QStringList{"f.mp3"});
     EXPECT_EQ(ReadIni(program.settingsFile(), "Path", "LastMp3Dir", ""), other);

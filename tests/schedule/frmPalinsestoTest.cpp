@@ -689,7 +689,7 @@ TEST_F(PalinsestoTest, TheFolderPictureChoosesTheMp3FolderAndANewFolderForgetsTh
     pick("jingle.mp3");
     ASSERT_TRUE(editor->fileAccepted());
     dialogs->choose(other);
-    QTest::mouseDClick(child<QToolButton>("picDisk"), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>("picDisk"), Qt::LeftButton);
     EXPECT_EQ(dialogs->titles(), QStringList{T("50014")});
     EXPECT_EQ(editor->findChild<Mp3FolderBrowser*>()->folder(), other);
     EXPECT_EQ(child<QListWidget>("filMp3")->count(), 1);
