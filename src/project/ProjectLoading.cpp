@@ -131,8 +131,9 @@ CardProjectName readCardProjectName(const QString& cardPath)
 bool cardHoldsProjectFiles(const QString& cardPath)
 {
     const QList<RootFile> files = rootFiles(cardPath);
-    return std::any_of(files.begin(), files.end(),
-                       [](const RootFile& file) { return file.copyable && QDir::match(kProjectFilePatterns, file.name); });
+    return std::any_of(files.begin(), files.end(), [](const RootFile& file) {
+        return file.copyable && QDir::match(kProjectFilePatterns, file.name);
+    });
 }
 
 QList<CopyPair> cardRootFiles(const QString& cardPath, const QString& target)

@@ -227,7 +227,9 @@ QWidget* frmCaricaProgetto::readBack(const QString& name)
                               GetString("0080009") + ":" + QString::number(result.errorNumber), result.errorText}),
                        GetString("0140022"));
         break;
-    case S::Cancelled: showSiNoNotice(this, GetString("0080005"), GetString("0080011"), GetString("0140022"), kOrange); break;
+    case S::Cancelled:
+        showSiNoNotice(this, GetString("0080005"), GetString("0080011"), GetString("0140022"), kOrange);
+        break;
     case S::CopyFailed:
         showSiNoNotice(this, GetString("0080005"),
                        GetString("0080013") + "\r\n" + describeReadBackFailures(result.failures).join("\r\n"),

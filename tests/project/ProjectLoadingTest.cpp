@@ -159,7 +159,8 @@ TEST_F(ReadBackTest, RenamesPassOverATargetThatExistsInAnotherCase)
         writeBytes(cardPath() + c.alias, "SONG");
         const CardReadBack result = readCardBack(cardFolder(), AppSettings.ProjectsDir, c.name);
         ASSERT_TRUE(result.succeeded()) << int(result.status);
-        EXPECT_EQ(QDir(result.folder).entryList(QDir::Files, QDir::Name), QDir(cardFolder()).entryList(QDir::Files, QDir::Name));
+        EXPECT_EQ(QDir(result.folder).entryList(QDir::Files, QDir::Name),
+                  QDir(cardFolder()).entryList(QDir::Files, QDir::Name)); // nothing was renamed
     }
 }
 
