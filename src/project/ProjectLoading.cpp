@@ -6,6 +6,7 @@
 #include "device/InputAssociations.h"
 #include "project/ProjectCreation.h"
 #include "project/ProjectFolder.h"
+#include "project/ProjectLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,9 +37,10 @@ struct RootFile {
     bool copyable = true; // the name can be given to a copy: no separator, bytes that decode
 };
 
-// The card's root files: regular files only, never a folder, a link or a device, sorted by name
-// without regard to case. Listed from the file system itself, as a directory listing of Qt drops
-// names whose bytes are not valid in the file-name encoding.
+// The card's root files: regular files only, never a folder, a link or a device, nor the lock of a
+// project open in the editor (when the "card" is a project folder), sorted by name without regard
+// to case. Listed from the file system itself, as a directory listing of Qt drops names whose bytes
+// are not valid in the file-name encoding.
 QList<RootFile> rootFiles(const QString& cardPath)
 {
     namespace fs = std::filesystem;
@@ -51,6 +53,8 @@ QList<RootFile> rootFiles(const QString& cardPath)
             continue;
         const QByteArray bytes = QByteArray::fromStdString(it->path().filename().string());
         const QString name = QFile::decodeName(bytes);
+        if (name.compare(kProjectLockFile, Qt::CaseInsensitive) == 0)
+            continue;
         files.append({name, isPlainFileName(name) && QFile::encodeName(name) == bytes});
     }
     std::sort(files.begin(), files.end(), [](const RootFile& a, const RootFile& b) {

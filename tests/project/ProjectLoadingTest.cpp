@@ -4,6 +4,7 @@
 
 #include "app/Database.h"
 #include "project/ProjectLoading.h"
+#include "project/ProjectLock.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -57,6 +58,7 @@ TEST_F(LoadingTest, OnlyTheCardsRootFilesArePaired)
 {
     writeBytes(cardPath() + "Config.cfg", "x");
     writeBytes(cardPath() + "1.mp3", "x");
+    writeBytes(cardPath() + kProjectLockFile, "x"); // a project folder open in the editor
     writeBytes(cardPath() + "System Volume Information/IndexerVolumeGuid", "x");
     writeBytes(work.path() + "/outside.txt", "x");
     ASSERT_TRUE(QFile::link(work.path() + "/outside.txt", cardPath() + "link.txt"));
