@@ -114,14 +114,10 @@ QStringList readBackFailure(const CardReadBack& result)
     case S::FolderNotCreated:
         return {GetString("0080007"), GetString("0080009") + ":" + QString::number(result.errorNumber) + " "
                     + result.errorText};
-    case S::CopyFailed: {
-        QStringList lines = {GetString("0080013")};
-        for (const CopyFailure& failure : result.failures)
-            lines << ExtractFileName(failure.source) + ": " + failure.reason;
-        return lines;
-    }
+    case S::CopyFailed: return QStringList{GetString("0080013")} + describeReadBackFailures(result.failures);
     case S::Cancelled: return {GetString("0080011")};
     case S::NotAProject: return {GetString("0090018") + missingFileName(result.check), GetString("0090019")};
+    case S::DatabaseNotUsable: return {GetString("0080014") + " " + result.database};
     case S::Done: break;
     }
     return {};
@@ -146,7 +142,11 @@ int runReadCardCommand(const QStringList& args, QTextStream& out, QTextStream& e
     LoadSettings();
     if (!QFileInfo(AppSettings.ProjectsDir).isDir())
         QDir().mkdir(AppSettings.ProjectsDir);
-    const CardReadBack result = readCardBack(card, AppSettings.ProjectsDir, args.value(1));
+    CardReadBack result;
+    if (args.size() == 2 && args[1].isEmpty())
+        result.status = CardReadBack::Status::NameNotUsable; // a blank NAME is refused, not taken as none
+    else
+        result = readCardBack(card, AppSettings.ProjectsDir, args.value(1));
     for (const QString& line : readBackFailure(result))
         err << program << ": " << line << '\n';
     if (!result.skippedRows.isEmpty())

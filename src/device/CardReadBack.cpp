@@ -9,13 +9,26 @@
 
 namespace {
 
-// Renames `from` to `to` inside `folder`; the card name is found whatever its case.
+// Renames `from` to `to` inside `folder`. Both names are matched without regard to case, as the
+// program names one file "Config.cfg" and "config.cfg": a target that exists in any case is kept.
 bool renameInFolder(const QString& folder, const QString& from, const QString& to)
 {
     const QString existing = findEntryIgnoringCase(folder, from);
     if (existing.isEmpty() || existing == to)
         return false;
+    const QString taken = findEntryIgnoringCase(folder, to);
+    if (!taken.isEmpty() && taken != existing)
+        return false;
     return QFile::rename(AddBackslash(folder) + existing, AddBackslash(folder) + to);
+}
+
+// Opens the folder's playlist.mdb on the rows of its first playlist. False when the file is
+// missing or is not a playlist database.
+bool openFirstPlaylist(const QString& projectFolder, DbConnection& db, RowSet& rows)
+{
+    const QString database = findEntryIgnoringCase(projectFolder, kPlaylistDatabase);
+    return !database.isEmpty() && db.open(AddBackslash(projectFolder) + database)
+        && rows.open(db, "SELECT * FROM [List] WHERE [NPlaylist]=? ORDER BY [NPlaylist],[Pos] ASC", {1});
 }
 
 } // namespace
@@ -43,13 +56,9 @@ QString playlistCardName(int playlist, int position)
 NameRestore restorePlaylistFileNames(const QString& projectFolder)
 {
     NameRestore result;
-    const QString database = findEntryIgnoringCase(projectFolder, kPlaylistDatabase);
-    if (database.isEmpty())
-        return result;
     DbConnection db(QStringLiteral("readback"));
     RowSet rows;
-    if (!db.open(AddBackslash(projectFolder) + database)
-        || !rows.open(db, "SELECT * FROM [List] WHERE [NPlaylist]=? ORDER BY [NPlaylist],[Pos] ASC", {1}))
+    if (!openFirstPlaylist(projectFolder, db, rows))
         return result;
     for (rows.moveFirst(); !rows.isEof(); rows.moveNext()) {
         const int playlist = rows.value("NPlaylist").toInt();
@@ -63,6 +72,15 @@ NameRestore restorePlaylistFileNames(const QString& projectFolder)
             ++result.renamed;
     }
     return result;
+}
+
+bool playlistNamesReadable(const QString& projectFolder)
+{
+    if (findEntryIgnoringCase(projectFolder, kPlaylistDatabase).isEmpty())
+        return true;
+    DbConnection db(QStringLiteral("readback"));
+    RowSet rows;
+    return openFirstPlaylist(projectFolder, db, rows);
 }
 
 bool restoresPlaylistNames(int playerType, int playerMode)

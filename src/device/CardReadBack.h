@@ -14,7 +14,7 @@ struct NameRestore {
 };
 
 // For every association in Pos order renames <folder>/Alias to <folder>/FileName. A missing file
-// or an existing target is passed over.
+// or a target that exists in any case is passed over.
 NameRestore restoreInputFileNames(const QString& projectFolder, const QList<InputAssociation>& rows);
 
 // The card name the playlist export gives the entry at `position` of playlist `playlist`:
@@ -24,6 +24,9 @@ QString playlistCardName(int playlist, int position);
 // Renames the files of the first playlist of the folder's playlist.mdb from their card names to
 // their own names. Nothing happens when the database is missing or cannot be read.
 NameRestore restorePlaylistFileNames(const QString& projectFolder);
+
+// The folder's playlist.mdb can be read for those renames (true when the folder has none).
+bool playlistNamesReadable(const QString& projectFolder);
 
 // The players whose first playlist is renamed back: Din, and Panel in any mode but 1.
 bool restoresPlaylistNames(int playerType, int playerMode);

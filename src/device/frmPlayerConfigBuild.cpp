@@ -8,6 +8,7 @@
 #include "app/Shell.h"
 #include "app/Widgets.h"
 #include "device/InputArea.h"
+#include "project/ProjectLock.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -100,7 +101,8 @@ frmPlayerConfig::frmPlayerConfig(QWidget* parent) : Screen("frmPlayerConfig", pa
     resize(1180, 720);
 }
 
-frmPlayerConfig::~frmPlayerConfig() = default;
+// The open project's lock goes with the editor (a closed editor is deleted).
+frmPlayerConfig::~frmPlayerConfig() { releaseOpenProject(); }
 
 QWidget* frmPlayerConfig::buildHeader()
 {

@@ -6,10 +6,14 @@
 #include "device/InputAssociations.h"
 #include "project/ProjectCreation.h"
 #include "project/ProjectFolder.h"
+#include "project/ProjectLock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -27,17 +31,35 @@ void readNumber(const QString& file, const char* key, int& field)
 
 bool holds(const QString& folder, const QString& name) { return !findEntryIgnoringCase(folder, name).isEmpty(); }
 
-// The card's root files: regular files only, never a folder or a link.
-QFileInfoList rootFiles(const QString& cardPath, const QStringList& patterns = {})
+// A regular file at the card's root, named as the file system names it.
+struct RootFile {
+    QString name;
+    bool copyable = true; // the name can be given to a copy: no separator, bytes that decode
+};
+
+// The card's root files: regular files only, never a folder, a link or a device, nor the lock of a
+// project open in the editor (when the "card" is a project folder), sorted by name without regard
+// to case. Listed from the file system itself, as a directory listing of Qt drops names whose bytes
+// are not valid in the file-name encoding.
+QList<RootFile> rootFiles(const QString& cardPath)
 {
-    QDir card(cardPath);
-    card.setNameFilters(patterns);
-    card.setFilter(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    card.setSorting(QDir::Name | QDir::IgnoreCase);
-    QFileInfoList files;
-    for (const QFileInfo& entry : card.entryInfoList())
-        if (entry.isFile() && !entry.isSymLink() && isPlainFileName(entry.fileName()))
-            files << entry;
+    namespace fs = std::filesystem;
+    QList<RootFile> files;
+    std::error_code error;
+    for (fs::directory_iterator it(QFile::encodeName(cardPath).toStdString(), error), end; !error && it != end;
+         it.increment(error)) {
+        std::error_code typeError;
+        if (!fs::is_regular_file(it->symlink_status(typeError)))
+            continue;
+        const QByteArray bytes = QByteArray::fromStdString(it->path().filename().string());
+        const QString name = QFile::decodeName(bytes);
+        if (name.compare(kProjectLockFile, Qt::CaseInsensitive) == 0)
+            continue;
+        files.append({name, isPlainFileName(name) && QFile::encodeName(name) == bytes});
+    }
+    std::sort(files.begin(), files.end(), [](const RootFile& a, const RootFile& b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
     return files;
 }
 
@@ -97,7 +119,8 @@ CardProjectName readCardProjectName(const QString& cardPath)
 {
     CardProjectName result;
     const QString file = findEntryIgnoringCase(cardPath, kProjectFileName);
-    if (file.isEmpty() || !QFileInfo(AddBackslash(cardPath) + file).isFile())
+    const QFileInfo info(AddBackslash(cardPath) + file);
+    if (file.isEmpty() || info.isSymLink() || !info.isFile())
         return result;
     result.name = readIniValue(AddBackslash(cardPath) + file, kProjectSection, "ProjectName", "", kIniValueLimit);
     if (result.name.isEmpty())
@@ -109,19 +132,39 @@ CardProjectName readCardProjectName(const QString& cardPath)
     return result;
 }
 
-bool cardHoldsProjectFiles(const QString& cardPath) { return !rootFiles(cardPath, kProjectFilePatterns).isEmpty(); }
+bool cardHoldsProjectFiles(const QString& cardPath)
+{
+    const QList<RootFile> files = rootFiles(cardPath);
+    return std::any_of(files.begin(), files.end(), [](const RootFile& file) {
+        return file.copyable && QDir::match(kProjectFilePatterns, file.name);
+    });
+}
 
 QList<CopyPair> cardRootFiles(const QString& cardPath, const QString& target)
 {
     QList<CopyPair> pairs;
-    for (const QFileInfo& file : rootFiles(cardPath))
-        pairs.append({file.filePath(), AddBackslash(target) + file.fileName()});
+    for (const RootFile& file : rootFiles(cardPath))
+        if (file.copyable)
+            pairs.append({AddBackslash(cardPath) + file.name, AddBackslash(target) + file.name});
     return pairs;
 }
 
-CopyOutcome copyCardToProject(const QString& cardPath, const QString& target, QWidget* owner)
+QList<CopyFailure> uncopyableCardFiles(const QString& cardPath)
 {
-    return CopyFilePairs(cardRootFiles(cardPath, target), owner);
+    QList<CopyFailure> failures;
+    for (const RootFile& file : rootFiles(cardPath))
+        if (!file.copyable)
+            failures.append({AddBackslash(cardPath) + file.name, {},
+                             QObject::tr("the name cannot be given to a file in the projects folder")});
+    return failures;
+}
+
+QStringList describeReadBackFailures(const QList<CopyFailure>& failures)
+{
+    QStringList lines;
+    for (const CopyFailure& failure : failures)
+        lines << QFileInfo(failure.source).fileName() + ": " + failure.reason;
+    return lines;
 }
 
 QStringList restoreReadBackNames(const ProjectRecord& project)
@@ -137,7 +180,19 @@ QStringList restoreReadBackNames(const ProjectRecord& project)
     return skipped;
 }
 
-CardReadBack readCardBack(const QString& cardPath, const QString& projectsDir, const QString& name)
+QString unreadableReadBackDatabase(const ProjectRecord& project)
+{
+    if (needsInputDatabase(project.PlayerType, project.PlayerConfig, project.PlayerMode)) {
+        InputAssociations inputs;
+        if (!inputs.open(project.ProjectFolder))
+            return kInputDatabase;
+    }
+    if (restoresPlaylistNames(project.PlayerType, project.PlayerMode) && !playlistNamesReadable(project.ProjectFolder))
+        return kPlaylistDatabase;
+    return {};
+}
+
+CardReadBack copyCardProject(const QString& cardPath, const QString& projectsDir, const QString& name, QWidget* owner)
 {
     using S = CardReadBack::Status;
     CardReadBack result;
@@ -159,6 +214,16 @@ CardReadBack readCardBack(const QString& cardPath, const QString& projectsDir, c
         result.status = S::NameInUse;
         return result;
     }
+    result.failures = uncopyableCardFiles(cardPath);
+    if (!result.failures.isEmpty()) {
+        result.status = S::CopyFailed;
+        return result;
+    }
+    if (!cardHoldsProjectFiles(cardPath)) {
+        result.status = S::NoProjectFile;
+        return result;
+    }
+
     result.folder = projectFolderFor(projectsDir, result.name);
     const ProjectCreation made = makeProjectFolder(result.folder);
     if (!made.succeeded()) {
@@ -168,13 +233,14 @@ CardReadBack readCardBack(const QString& cardPath, const QString& projectsDir, c
         return result;
     }
     OperationCancelled = false;
-    const CopyOutcome copy = copyCardToProject(cardPath, result.folder);
+    const CopyOutcome copy = CopyFilePairs(cardRootFiles(cardPath, result.folder), owner);
     result.failures = copy.failures;
     if (copy.cancelled || OperationCancelled) {
         result.status = S::Cancelled;
         return result;
     }
     if (!copy.failures.isEmpty()) {
+        QDir(result.folder).removeRecursively();
         result.status = S::CopyFailed;
         return result;
     }
@@ -183,6 +249,16 @@ CardReadBack readCardBack(const QString& cardPath, const QString& projectsDir, c
         result.status = S::NotAProject;
         return result;
     }
-    result.skippedRows = restoreReadBackNames(result.project);
+    result.database = unreadableReadBackDatabase(result.project);
+    if (!result.database.isEmpty())
+        result.status = S::DatabaseNotUsable;
+    return result;
+}
+
+CardReadBack readCardBack(const QString& cardPath, const QString& projectsDir, const QString& name)
+{
+    CardReadBack result = copyCardProject(cardPath, projectsDir, name);
+    if (result.succeeded())
+        result.skippedRows = restoreReadBackNames(result.project);
     return result;
 }

@@ -57,29 +57,37 @@ bool cardHoldsProjectFiles(const QString& cardPath);
 // The regular files at the card's root, each paired with the same name in `target`. The card's
 // layout has no subfolders: folders and links are left where they are.
 QList<CopyPair> cardRootFiles(const QString& cardPath, const QString& target);
-
-// Copies the card's root files into `target` with the copy's progress window.
-CopyOutcome copyCardToProject(const QString& cardPath, const QString& target, QWidget* owner = nullptr);
+// The regular files at the card's root that cannot be copied under their own names (a separator in
+// the name, bytes that are not valid in the file-name encoding), each with the reason.
+QList<CopyFailure> uncopyableCardFiles(const QString& cardPath);
+// "name: reason" for each file that did not come back from the card, as messages list them.
+QStringList describeReadBackFailures(const QList<CopyFailure>& failures);
 
 // What the editor does when it opens a project read back from a card: gives the input files and the
 // first playlist's files their own names back. Returns the rows passed over because their names
 // cannot be used, as messages name them.
 QStringList restoreReadBackNames(const ProjectRecord& project);
+// The database those renames read that is in the folder but cannot be read (inputcfg.mdb or
+// playlist.mdb); empty when there is none.
+QString unreadableReadBackDatabase(const ProjectRecord& project);
 
-// The whole read-back without windows (the command line): the card's project into
-// <projectsDir>/<name> (the card's own project name when `name` is empty), opened and completed
-// with the editor's renames.
+// Reading a card back into a new project folder: the card's project into <projectsDir>/<name> (the
+// card's own project name when `name` is empty), opened. Nothing is created when the card or the
+// name is refused; a copy that fails removes the new folder again, so that its name stays free.
+// A cancelled copy, or a card project that lacks a file or holds an unreadable database, leaves the
+// folder as it is. The loading screen opens the result in the editor, which renames the files.
 struct CardReadBack {
     enum class Status {
         Done,
-        NoProjectFile,  // the card has no config.cfg
+        NoProjectFile,  // the card has no config.cfg that is a regular file, or no project file at all
         EmptyName,      // the card names no project
         NameNotUsable,  // the name (the card's or the given one) cannot be a folder name
         NameInUse,      // a folder of that name exists
         FolderNotCreated,
-        CopyFailed,     // some files did not arrive (see `failures`)
+        CopyFailed,     // some files cannot be or were not copied (see `failures`); nothing is left
         Cancelled,
         NotAProject,    // the copied folder misses a required file (see `check`)
+        DatabaseNotUsable, // a database the renames read cannot be read (see `database`)
     };
     Status status = Status::Done;
     QString name;
@@ -88,8 +96,12 @@ struct CardReadBack {
     QString errorText;
     QList<CopyFailure> failures;
     ProjectCheck check = ProjectCheck::Opened;
+    QString database;
     ProjectRecord project;
     QStringList skippedRows;
     bool succeeded() const { return status == Status::Done; }
 };
+CardReadBack copyCardProject(const QString& cardPath, const QString& projectsDir, const QString& name = {},
+                             QWidget* owner = nullptr);
+// The whole read-back without windows (the command line): copyCardProject, then the editor's renames.
 CardReadBack readCardBack(const QString& cardPath, const QString& projectsDir, const QString& name = {});

@@ -9,9 +9,9 @@
 #include "app/Widgets.h"
 #include "card/frmSelectFlash.h"
 #include "device/frmPlayerConfig.h"
-#include "project/ProjectCreation.h"
 #include "project/ProjectFolder.h"
 #include "project/ProjectLoading.h"
+#include "project/ProjectLock.h"
 #include "project/frmRichiestaNomeForm.h"
 
 #include <QCloseEvent>
@@ -148,6 +148,11 @@ bool frmCaricaProgetto::OpenProjectFolder()
         reportMissingFile(this, check);
         return false;
     }
+    if (ProjectLockHolder holder; !lockOpenProject(SelectedFolder, &holder)) {
+        showMessageBox(this, MessageIcon::Information, MessageButtons::Ok, GetString("0080000"),
+                       GetString("0080015") + "\r\n" + holder.describe());
+        return false;
+    }
     playerConfigScreen(LoadSource).show();
     frmDaMostrare = {};
     close();
@@ -167,27 +172,7 @@ void frmCaricaProgetto::LoadFromCard()
     yieldToEvents();
     if (CardSelectionCancelled || CardPath.isEmpty())
         return;
-    const CardProjectName card = readCardProjectName(CardPath);
-    switch (card.status) {
-    case CardProjectName::Status::NoProjectFile:
-        readBackNotice(GetString("0090018") + "'config.cfg'" + "\r\n" + GetString("0090019"));
-        return;
-    case CardProjectName::Status::Empty:
-        readBackNotice(GetString("0090018") + "'config.cfg'");
-        return;
-    case CardProjectName::Status::NotUsable:
-        // The name would become a folder name: one that leaves the projects folder is refused.
-        readBackNotice(GetString("0080012") + "\r\n'" + card.name + "'");
-        return;
-    case CardProjectName::Status::Found:
-        break;
-    }
-    Project.ProjectName = card.name;
-    if (projectFolderExists(AppSettings.ProjectsDir, card.name)) {
-        askForAnotherName(card.name);
-        return;
-    }
-    continueReadBack();
+    readBack({});
 }
 
 void frmCaricaProgetto::askForAnotherName(const QString& cardName)
@@ -200,52 +185,58 @@ void frmCaricaProgetto::askForAnotherName(const QString& cardName)
     // The name screen stands in for this one until it closes; then the read-back goes on.
     QPointer<frmCaricaProgetto> self(this);
     naming->frmDaMostrare = ScreenRef(std::function<QWidget*()>([self]() -> QWidget* {
-        return self ? self->continueReadBack() : nullptr;
+        if (!self)
+            return nullptr;
+        if (Project.ProjectName.isEmpty())
+            return self; // the user went back from the name screen
+        return self->readBack(Project.ProjectName);
     }));
     hide();
     naming->show();
 }
 
-QWidget* frmCaricaProgetto::continueReadBack()
+QWidget* frmCaricaProgetto::readBack(const QString& name)
 {
-    const QString name = Project.ProjectName;
-    if (name.isEmpty() || !isUsableProjectName(name))
-        return this; // the user went back from the name screen
+    using S = CardReadBack::Status;
     yieldToEvents();
-    const QString target = AddBackslash(AppSettings.ProjectsDir) + name;
-    const ProjectCreation made = makeProjectFolder(target);
-    if (!made.succeeded()) {
+    setEnabled(false);
+    const CardReadBack result = copyCardProject(CardPath, AppSettings.ProjectsDir, name, this);
+    setEnabled(true);
+    switch (result.status) {
+    case S::Done:
+    case S::NotAProject:
+        LoadSource = 2;
+        SelectedFolder = result.folder;
+        return OpenProjectFolder() ? nullptr : this; // the editor is shown and this screen has closed
+    case S::NameInUse:
+        if (name.isEmpty()) {
+            askForAnotherName(result.name);
+            return nullptr;
+        }
+        readBackNotice(GetString("0030010"));
+        break;
+    case S::NoProjectFile: readBackNotice(GetString("0090018") + "'config.cfg'" + "\r\n" + GetString("0090019")); break;
+    case S::EmptyName: readBackNotice(GetString("0090018") + "'config.cfg'"); break;
+    case S::NameNotUsable:
+        // The name would become a folder name: one that leaves the projects folder is refused.
+        readBackNotice(GetString("0080012") + "\r\n'" + result.name + "'");
+        break;
+    case S::FolderNotCreated:
         showSiNoNotice(this, GetString("0080006"),
                        lines({GetString("0080007"), GetString("0080008"),
-                              GetString("0080009") + ":" + QString::number(made.errorNumber), made.errorText}),
+                              GetString("0080009") + ":" + QString::number(result.errorNumber), result.errorText}),
                        GetString("0140022"));
-        return this;
-    }
-    if (!cardHoldsProjectFiles(CardPath))
-        return this;
-
-    setEnabled(false);
-    OperationCancelled = false;
-    const CopyOutcome copy = copyCardToProject(CardPath, target, this);
-    if (copy.cancelled || OperationCancelled) {
+        break;
+    case S::Cancelled:
         showSiNoNotice(this, GetString("0080005"), GetString("0080011"), GetString("0140022"), kOrange);
-        setEnabled(true);
-        return this;
-    }
-    if (!copy.failures.isEmpty()) {
-        QStringList names;
-        for (const CopyFailure& failure : copy.failures)
-            names << ExtractFileName(failure.source) + ": " + failure.reason;
-        showSiNoNotice(this, GetString("0080005"), GetString("0080013") + "\r\n" + names.join("\r\n"),
+        break;
+    case S::CopyFailed:
+        showSiNoNotice(this, GetString("0080005"),
+                       GetString("0080013") + "\r\n" + describeReadBackFailures(result.failures).join("\r\n"),
                        GetString("0140022"), kOrange);
-        setEnabled(true);
-        return this;
+        break;
+    case S::DatabaseNotUsable: readBackNotice(GetString("0080014") + "\r\n" + result.database); break;
     }
-    LoadSource = 2;
-    SelectedFolder = target;
-    if (OpenProjectFolder())
-        return nullptr; // the editor is shown; this screen has closed
-    setEnabled(true);
     return this;
 }
 

@@ -21,7 +21,8 @@ public:
     void OpenFromDisk();
     void LoadFromCard();
     // Opens SelectedFolder and hands over to the editor; false (with a message, unless the folder is
-    // empty or missing) when the folder is not a complete project.
+    // empty or missing) when the folder is not a complete project or another copy of the program
+    // has it open.
     bool OpenProjectFolder();
     void Back();
 
@@ -31,8 +32,9 @@ protected:
 
 private:
     void fillProjectList();
-    // Steps after the project's name is known: folder, copy, open. Returns the screen to show now.
-    QWidget* continueReadBack();
+    // Reads the card into a new project named `name` (the card's own name when empty) and opens
+    // it, or reports why not. Returns the screen to show now.
+    QWidget* readBack(const QString& name);
     void askForAnotherName(const QString& cardName);
     void readBackNotice(const QString& text, QColor color = {});
 

@@ -9,6 +9,7 @@
 #include "app/Widgets.h"
 #include "device/frmPlayerConfig.h"
 #include "project/ProjectCreation.h"
+#include "project/ProjectLock.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -112,6 +113,7 @@ void frmRichiestaNomeForm::createProject()
             endProgram();
         return;
     }
+    lockOpenProject(Project.ProjectFolder); // a folder just made: no other copy can have it open
     if (Project.PlayerType == 3 && Project.PlayerMode == 1)
         showSiNoNotice(this, GetString("0040051"), GetString("0040054 "), GetString("0140022"));
     handOver(newProjectEditorScreen());

@@ -6,6 +6,7 @@
 #include "app/Helpers.h"
 #include "device/frmPlayerConfig.h"
 #include "project/ProjectLoading.h"
+#include "project/ProjectLock.h"
 #include "project/frmCaricaProgetto.h"
 
 #include <QDir>
@@ -130,6 +131,8 @@ TEST_P(RoundTripTest, ThroughTheLoadingScreen)
     again.releaseInputDatabase = [editor] { editor->inputAssociations().close(); };
     again.reacquireInputDatabase = [editor] { editor->inputAssociations().open(Project.ProjectFolder); };
     QDir().mkpath(secondCard());
+    // The editor holds the project's lock while the card is written; the lock stays behind.
+    ASSERT_TRUE(QFileInfo::exists(Project.ProjectFolder + "/" + kProjectLockFile));
     EXPECT_TRUE(writeCard(again, progress, notices).succeeded());
     expectSameCards();
     closeAllWindows();
@@ -170,8 +173,8 @@ TEST_F(ReadBackFailureTest, AFileThatDoesNotArriveIsNamedAndTheProjectIsNotOpene
     EXPECT_EQ(result.status, CardReadBack::Status::CopyFailed);
     ASSERT_FALSE(result.failures.isEmpty());
     EXPECT_EQ(ExtractFileName(result.failures[0].source), "Big.mp3");
+    EXPECT_FALSE(QFileInfo::exists(projects + "/Shop")); // the name is free for another try
 
-    QDir(projects + "/Shop").removeRecursively();
     fakeCardReader();
     dialogs->onModal([](QDialog* d) { QTest::mouseClick(d->findChild<QWidget*>("lblOk"), Qt::LeftButton); });
     dialogs->answer(Answer::Ok);
@@ -185,6 +188,7 @@ TEST_F(ReadBackFailureTest, AFileThatDoesNotArriveIsNamedAndTheProjectIsNotOpene
     EXPECT_EQ(visibleWindowOf<frmPlayerConfig>(), nullptr);
     EXPECT_TRUE(loader->isVisible());
     EXPECT_TRUE(loader->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(projects + "/Shop"));
     closeAllWindows();
 }
 

@@ -4,9 +4,13 @@
 
 #include "app/Database.h"
 #include "project/ProjectLoading.h"
+#include "project/ProjectLock.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace {
 
@@ -54,6 +58,7 @@ TEST_F(LoadingTest, OnlyTheCardsRootFilesArePaired)
 {
     writeBytes(cardPath() + "Config.cfg", "x");
     writeBytes(cardPath() + "1.mp3", "x");
+    writeBytes(cardPath() + kProjectLockFile, "x"); // a project folder open in the editor
     writeBytes(cardPath() + "System Volume Information/IndexerVolumeGuid", "x");
     writeBytes(work.path() + "/outside.txt", "x");
     ASSERT_TRUE(QFile::link(work.path() + "/outside.txt", cardPath() + "link.txt"));
@@ -82,12 +87,16 @@ protected:
     void makeSecurityCard()
     {
         makeProject(cardFolder(), "Shop", 1, 0, 0);
-        DbConnection db("read-back-test");
-        ASSERT_TRUE(db.open(cardPath() + "inputcfg.mdb"));
-        ASSERT_TRUE(db.execute("INSERT INTO [List] ([NPlaylist],[Pos],[FileName],[FilePath],[Alias]) VALUES (?,?,?,?,?)",
-                               {1, 5, "song.mp3", "/gone/", "5.mp3"}));
-        db.close();
+        addCardRow("inputcfg.mdb", 5, "song.mp3", "5.mp3");
         writeBytes(cardPath() + "5.mp3", "SONG");
+    }
+    // A row of playlist 1 (or of the inputs) whose file is on the card as `alias`.
+    void addCardRow(const QString& database, int pos, const QString& fileName, const QString& alias)
+    {
+        DbConnection db("read-back-test");
+        ASSERT_TRUE(db.open(cardPath() + database));
+        ASSERT_TRUE(db.execute("INSERT INTO [List] ([NPlaylist],[Pos],[FileName],[FilePath],[Alias]) VALUES (?,?,?,?,?)",
+                               {1, pos, fileName, "/gone/", alias}));
     }
 };
 
@@ -126,6 +135,52 @@ TEST_F(ReadBackTest, TheStopsBeforeAnythingIsCopied)
     const CardReadBack renamed = readCardBack(cardFolder(), AppSettings.ProjectsDir, "Shop 2");
     EXPECT_TRUE(renamed.succeeded());
     EXPECT_EQ(projectFolders(), (QStringList{"Shop", "Shop 2"}));
+}
+
+// A file is never renamed onto a name that the folder already holds in another case: the program
+// would take the MP3 file for its project or device file.
+TEST_F(ReadBackTest, RenamesPassOverATargetThatExistsInAnotherCase)
+{
+    struct Case {
+        const char* name;
+        int type, config;
+        const char* database;
+        const char* alias;
+        const char* fileName;
+    };
+    const Case cases[] = {
+        {"Inputs", 1, 0, "inputcfg.mdb", "5.mp3", "Config.cfg"},
+        {"Playlist", 2, 3, "playlist.mdb", "P01-001.mp3", "CONFIG.TXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(cardFolder()).removeRecursively();
+        makeProject(cardFolder(), "Shop", c.type, c.config, 0);
+        ASSERT_TRUE(QFile::rename(cardPath() + "Config.cfg", cardPath() + "config.cfg"));
+        addCardRow(c.database, 1, c.fileName, c.alias);
+        writeBytes(cardPath() + c.alias, "SONG");
+        const CardReadBack result = readCardBack(cardFolder(), AppSettings.ProjectsDir, c.name);
+        ASSERT_TRUE(result.succeeded()) << int(result.status);
+        EXPECT_EQ(QDir(result.folder).entryList(QDir::Files, QDir::Name),
+                  QDir(cardFolder()).entryList(QDir::Files, QDir::Name)); // nothing was renamed
+    }
+}
+
+// A project file that is a link or not a file at all is no project file: nothing is created.
+TEST_F(ReadBackTest, AProjectFileThatIsNotARegularFileCreatesNothing)
+{
+    writeBytes(work.path() + "/elsewhere.cfg", "[CONFIG]\r\nProjectName=Shop\r\n");
+    const std::function<bool()> makeProjectFiles[] = {
+        [this] { return QFile::link(work.path() + "/elsewhere.cfg", cardPath() + "config.cfg"); },
+        [this] { return QDir().mkpath(cardPath() + "config.cfg"); },
+    };
+    for (const auto& makeProjectFile : makeProjectFiles) {
+        QDir(cardFolder()).removeRecursively();
+        writeBytes(cardPath() + "Config.txt", "[CONFIG]\r\n");
+        ASSERT_TRUE(makeProjectFile());
+        EXPECT_EQ(readCardBack(cardFolder(), AppSettings.ProjectsDir).status, CardReadBack::Status::NoProjectFile);
+        EXPECT_TRUE(projectFolders().isEmpty());
+    }
 }
 
 // ---- orvel read-card ----
@@ -188,6 +243,7 @@ TEST_F(ReadCardCommandTest, RefusesWithAMessage)
         {{work.path() + "/nowhere"}, 2, "is not a folder"},
         {{cardFolder()}, 1, T("0030010") + " 'Shop'"},
         {{cardFolder(), "../Evil"}, 1, T("0080012") + " '../Evil'"},
+        {{cardFolder(), ""}, 1, T("0080012") + " ''"},
     };
     for (const Case& c : cases) {
         const CommandResult result = run(c.args);
@@ -205,6 +261,40 @@ TEST_F(ReadCardCommandTest, ACardWithoutProjectFileFails)
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(result.err.contains(T("0090018") + "'config.cfg'")) << result.err.toStdString();
     EXPECT_TRUE(projectFolders().isEmpty());
+}
+
+// Files that cannot be copied under their own names are named, and nothing is read back.
+TEST_F(ReadCardCommandTest, RootFilesThatCannotKeepTheirNamesAreNamed)
+{
+    makeSecurityCard();
+    writeBytes(cardPath() + "a\\b.mp3", "x");
+    const std::string undecodable = QFile::encodeName(cardPath()).toStdString() + "caf\xe9.mp3";
+    std::ofstream(undecodable) << "x";
+    const CommandResult result = run({cardFolder()});
+    std::filesystem::remove(undecodable); // Qt lists no such name, so the temporary folder could not go
+    EXPECT_EQ(result.status, 1);
+    for (const QString& line : {T("0080013"), QString("a\\b.mp3: "), "caf" + QString(QChar(0xFFFD)) + ".mp3: "})
+        EXPECT_TRUE(result.err.contains(line)) << line.toStdString() << " in " << result.err.toStdString();
+    EXPECT_TRUE(projectFolders().isEmpty());
+}
+
+// A database that the renames read but that is not a database is reported, not passed over.
+TEST_F(ReadCardCommandTest, ADatabaseThatCannotBeReadIsReported)
+{
+    struct Case {
+        const char* name;
+        int type, config;
+        const char* database;
+    };
+    for (const Case& c : {Case{"Inputs", 1, 0, "inputcfg.mdb"}, Case{"Playlist", 2, 3, "playlist.mdb"}}) {
+        SCOPED_TRACE(c.name);
+        QDir(cardFolder()).removeRecursively();
+        makeProject(cardFolder(), c.name, c.type, c.config, 0);
+        writeBytes(cardPath() + c.database, "not a database");
+        const CommandResult result = run({cardFolder()});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.err.contains(T("0080014") + " " + c.database)) << result.err.toStdString();
+    }
 }
 
 } // namespace

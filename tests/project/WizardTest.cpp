@@ -5,6 +5,7 @@
 #include "device/frmPlayerConfig.h"
 #include "project/ProjectCreation.h"
 #include "project/ProjectFolder.h"
+#include "project/ProjectLock.h"
 #include "project/frmRichiestaNomeForm.h"
 #include "project/frmWizard1.h"
 #include "project/frmWizardDin1.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -164,6 +166,7 @@ TEST_P(WizardCreates, TheProjectFolderOfThePlayer)
     ASSERT_NE(editor, nullptr) << "a created project opens in the player configuration editor";
     EXPECT_EQ(editor->Funzione, 0);
     EXPECT_EQ(Project.ProjectFolder, projectPath("Shop-1"));
+    EXPECT_FALSE(QLockFile(projectPath("Shop-1", kProjectLockFile)).tryLock(0)); // another copy cannot open it
 }
 
 const QString I = "inputcfg.mdb", L = "playlist.mdb", S = "scheduler.mdb";

@@ -3,11 +3,16 @@
 #include "LoadingFixture.h"
 
 #include "device/frmPlayerConfig.h"
+#include "project/ProjectLock.h"
 #include "project/frmRichiestaNomeForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +83,64 @@ TEST_F(LoadingTest, OpensTheSelectedProjectInTheEditor)
         closeAllWindows();
         EXPECT_TRUE(alive.isNull());
     }
+}
+
+// ---- one project, two copies of the program ----
+
+QString lockOf(const QString& folder) { return folder + "/" + kProjectLockFile; }
+
+// The other copy is a second lock holder on the same file; it names itself in the lock.
+TEST_F(LoadingTest, AProjectOpenInAnotherCopyIsRefusedNamingThatCopy)
+{
+    makeListedProject("Shop", 2, 3, 0);
+    QLockFile otherCopy(lockOf(projectPath("Shop")));
+    ASSERT_TRUE(otherCopy.tryLock(0));
+    qint64 pid = 0;
+    QString host, application;
+    ASSERT_TRUE(otherCopy.getLockInfo(&pid, &host, &application));
+    ScopedDialogs dialogs;
+    dialogs->answer(Answer::Ok);
+    frmCaricaProgetto* loader = openLoader();
+    click(loader, "picOpen");
+    ASSERT_EQ(dialogs->prompts().size(), 1);
+    EXPECT_EQ(dialogs->prompts()[0].title, T("0080000"));
+    EXPECT_EQ(dialogs->prompts()[0].text,
+              T("0080015") + "\r\n" + host + " / " + QString::number(pid) + " / " + application);
+    EXPECT_EQ(shownEditor(), nullptr);
+    EXPECT_TRUE(loader->isVisible());
+
+    // Once the other copy has let go, the project opens here and the other copy is kept out until
+    // the editor closes.
+    otherCopy.unlock();
+    dialogs->lenient();
+    click(loader, "picOpen");
+    frmPlayerConfig* editor = shownEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(otherCopy.tryLock(0));
+    editor->Esci();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(visibleWindow("frmMain"), nullptr);
+    EXPECT_TRUE(otherCopy.tryLock(0));
+}
+
+// A copy that ended without closing the project (killed, crashed) does not keep it locked.
+TEST_F(LoadingTest, ALockLeftByACopyThatEndedIsTakenOver)
+{
+    makeListedProject("Shop", 2, 3, 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        QLockFile lock(lockOf(projectPath("Shop")));
+        _exit(lock.tryLock(0) ? 0 : 1); // ends holding the lock
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFileInfo::exists(lockOf(projectPath("Shop"))));
+    ScopedDialogs dialogs;
+    dialogs->lenient();
+    click(openLoader(), "picOpen");
+    EXPECT_NE(shownEditor(), nullptr);
+    EXPECT_TRUE(dialogs->prompts().isEmpty());
 }
 
 TEST_F(LoadingTest, AnEmptyListOpensNothing)
@@ -242,6 +305,42 @@ TEST_F(ReadBackScreenTest, ReadsTheCardIntoANewProjectAndOpensTheEditor)
     EXPECT_EQ(QDir(projectPath("FromCard")).entryList(QDir::Files, QDir::Name),
               QDir(cardFolder()).entryList(QDir::Files, QDir::Name));
     EXPECT_EQ(visibleWindowOf<frmCaricaProgetto>(), nullptr);
+    EXPECT_FALSE(QLockFile(lockOf(projectPath("FromCard"))).tryLock(0)); // the project is locked while open
+}
+
+// The read-back follows no link: a project file that is one makes the card hold no project, and
+// nothing is left in the projects folder.
+TEST_F(ReadBackScreenTest, AProjectFileThatIsALinkIsRefusedLeavingNothing)
+{
+    writeBytes(work.path() + "/elsewhere.cfg", "[CONFIG]\r\nProjectName=Linked\r\n");
+    QDir().mkpath(cardFolder());
+    ASSERT_TRUE(QFile::link(work.path() + "/elsewhere.cfg", cardPath() + "config.cfg"));
+    ScopedDialogs dialogs;
+    chooseCard(dialogs);
+    dialogs->answer(Answer::Ok);
+    frmCaricaProgetto* loader = openLoader();
+    click(loader, "picLoadFlash");
+    ASSERT_EQ(dialogs->prompts().size(), 1);
+    EXPECT_EQ(dialogs->prompts()[0].text, T("0090018") + "'config.cfg'\r\n" + T("0090019"));
+    EXPECT_TRUE(projectFolders().isEmpty());
+    EXPECT_TRUE(loader->isVisible());
+}
+
+TEST_F(ReadBackScreenTest, ADatabaseThatCannotBeReadIsReportedAndTheEditorDoesNotOpen)
+{
+    makeCard("FromCard");
+    writeBytes(cardPath() + "playlist.mdb", "not a database");
+    ScopedDialogs dialogs;
+    chooseCard(dialogs);
+    dialogs->answer(Answer::Ok);
+    frmCaricaProgetto* loader = openLoader();
+    click(loader, "picLoadFlash");
+    ASSERT_EQ(dialogs->prompts().size(), 1);
+    EXPECT_EQ(dialogs->prompts()[0].title, T("0090017"));
+    EXPECT_EQ(dialogs->prompts()[0].text, T("0080014") + "\r\nplaylist.mdb");
+    EXPECT_EQ(shownEditor(), nullptr);
+    EXPECT_TRUE(loader->isVisible());
+    EXPECT_TRUE(loader->isEnabled());
 }
 
 struct CardNoticeCase {
