@@ -17,11 +17,6 @@
 
 namespace {
 constexpr int kFormNumber = 6;
-
-void showNoCardNotice(QWidget* owner)
-{
-    showSiNoNotice(owner, GetString("0060002"), GetString("0060001"), GetString("0140022"));
-}
 }
 
 frmSelectFlash::frmSelectFlash(QWidget* parent, const DriveLookupRoots& roots) : ModalScreen(parent)
@@ -55,6 +50,12 @@ frmSelectFlash::frmSelectFlash(QWidget* parent, const DriveLookupRoots& roots) :
     connect(picCancel, &QToolButton::clicked, this, &frmSelectFlash::Cancel);
     connect(lblCancel, &ClickableLabel::clicked, this, &frmSelectFlash::Cancel);
 
+    // Without a card the chooser still opens: "Other folder..." is the way on, and this line says so.
+    m_lblNoCard = new QLabel(this);
+    m_lblNoCard->setObjectName("lblNoCard");
+    m_lblNoCard->setWordWrap(true);
+    m_lblNoCard->setStyleSheet("color: #b35900;");
+
     auto* cardRow = new QHBoxLayout;
     cardRow->addWidget(m_cmdFlash, 1);
     cardRow->addWidget(picOpen);
@@ -73,6 +74,7 @@ frmSelectFlash::frmSelectFlash(QWidget* parent, const DriveLookupRoots& roots) :
     layout->setContentsMargins(18, 14, 18, 12);
     layout->addWidget(lblMp3_Dir);
     layout->addLayout(cardRow);
+    layout->addWidget(m_lblNoCard);
     layout->addLayout(folderRow);
     layout->addSpacing(8);
     layout->addLayout(buttons);
@@ -83,10 +85,9 @@ frmSelectFlash::frmSelectFlash(QWidget* parent, const DriveLookupRoots& roots) :
     picAltraCartella->setToolTip(GetString("0060008"));
     CardSelectionCancelled = false;
     m_cmdFlash->addItems(RemovableDrives(roots).cards());
-    yieldToEvents();
-    if (m_cmdFlash->count() == 0)
-        showNoCardNotice(parent);
-    else
+    m_lblNoCard->setText(GetString("0060009"));
+    m_lblNoCard->setVisible(m_cmdFlash->count() == 0);
+    if (m_cmdFlash->count() > 0)
         m_cmdFlash->setCurrentIndex(0);
 }
 
@@ -130,6 +131,7 @@ void frmSelectFlash::ChooseOtherFolder()
     if (m_cmdFlash->findText(entry) < 0)
         m_cmdFlash->addItem(entry);
     m_cmdFlash->setCurrentIndex(m_cmdFlash->findText(entry));
+    m_lblNoCard->hide();
 }
 
 bool openCardSelection(QWidget* requester, std::function<void()> AggiornaPercorsoMemoryCard)

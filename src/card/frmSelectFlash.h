@@ -11,6 +11,7 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 
 class frmSelectFlash : public ModalScreen {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
 
 private:
     QComboBox* m_cmdFlash = nullptr;
+    QLabel* m_lblNoCard = nullptr; // shown while no card is listed
 };
 
 // Shows the card selection over `requester`, which is shown again when it closes. OK sets

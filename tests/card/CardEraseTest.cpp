@@ -115,12 +115,12 @@ TEST_F(CardEraseTest, ACardChosenForTheEraseStaysTheCardAndShowsInTheStatusLine)
     EXPECT_EQ(dialogs->prompts().size(), 1);
 }
 
-TEST_F(CardEraseTest, AnEmptyCardReaderEndsTheEraseAfterTheNotice)
+TEST_F(CardEraseTest, AnEmptyCardReaderEndsTheEraseWhenTheChooserIsClosed)
 {
     fakeCardReader(false);
-    dialogs->answer(Answer::Ok).onModal([](QDialog* d) { d->close(); });
+    dialogs->onModal([](QDialog* d) { d->close(); });
     eraseCard(&editor);
-    EXPECT_EQ(dialogs->titles(), QStringList{T("0060002")});
+    EXPECT_TRUE(dialogs->prompts().isEmpty());
     EXPECT_TRUE(CardPath.isEmpty());
 }
 

@@ -220,25 +220,27 @@ TEST_F(SelectFlashTest, AnyOtherFolderCanBeTheCard)
     EXPECT_EQ(dialogs->prompts().value(0).title, T("0060008"));
 }
 
-TEST_F(SelectFlashTest, WithoutACardTheNoticeIsShownAndAnotherFolderCanStillBeChosen)
+TEST_F(SelectFlashTest, WithoutACardTheChooserSaysSoInALineAndAnotherFolderCanStillBeChosen)
 {
     system.mounts({"/dev/vda1 / ext4 rw 0 0"});
     const QString folder = work.path() + "/unrecognised-reader";
     QDir().mkpath(folder);
-    dialogs->answer(Answer::Ok).onModal([](QDialog* d) {
+    dialogs->onModal([](QDialog* d) {
         EXPECT_EQ(list(d)->count(), 0);
+        auto* noCard = d->findChild<QLabel*>("lblNoCard");
+        ASSERT_NE(noCard, nullptr);
+        EXPECT_TRUE(noCard->isVisible());
+        EXPECT_EQ(noCard->text(), T("0060009"));
         click(d, "lblOk"); // nothing to choose: the dialog stays
         EXPECT_TRUE(d->isVisible());
         click(d, "lblAltraCartella");
+        EXPECT_FALSE(noCard->isVisible());
         click(d, "lblOk");
     });
     dialogs->choose(folder);
     EXPECT_TRUE(ensureCardChosen(&editor, AggiornaPercorsoMemoryCard));
-    ASSERT_GE(dialogs->prompts().size(), 1);
-    EXPECT_EQ(dialogs->prompts()[0].kind, Prompt::Kind::Notice);
-    EXPECT_EQ(dialogs->prompts()[0].title, T("0060002"));
-    EXPECT_EQ(dialogs->prompts()[0].text, T("0060001"));
-    EXPECT_EQ(dialogs->prompts()[0].okText, T("0140022"));
+    ASSERT_EQ(dialogs->prompts().size(), 1);
+    EXPECT_EQ(dialogs->prompts()[0].kind, Prompt::Kind::PickFolder) << "no modal notice before the chooser";
     EXPECT_EQ(CardPath, folder + "/");
     EXPECT_EQ(statusLineUpdates, 1);
 }
