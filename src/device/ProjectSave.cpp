@@ -103,8 +103,7 @@ SaveOutcome saveProject(ProjectSaveJob& job, ProgressWindow& progress, QWidget* 
                 return outcome;
             }
             outcome.keptInPlace = plan.gathering.keptInPlace();
-            const QList<CopyPair> copies = plan.gathering.copies();
-            const CopyOutcome copied = copies.isEmpty() ? CopyOutcome{} : CopyFilePairs(copies, owner);
+            const CopyOutcome copied = plan.gathering.copy(owner);
             outcome.copyFailures = plan.gathering.notCopied(copied);
             outcome.copiedFiles = int(copied.copied.size());
         }

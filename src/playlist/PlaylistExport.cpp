@@ -103,9 +103,8 @@ QSet<QString> gather(DbConnection& db, const QList<PlaylistRow>& rows, const QSt
 {
     const GatherPlan plan = planGathering(projectFolder, filesToGather(rows, projectFolder, progress));
     result.keptInPlace = plan.keptInPlace();
-    const QList<CopyPair> copies = plan.copies();
     OperationCancelled = false;
-    const CopyOutcome copied = copies.isEmpty() ? CopyOutcome{} : CopyFilePairs(copies);
+    const CopyOutcome copied = plan.copy();
     result.notCopied = plan.notCopied(copied);
 
     QSet<QString> inProjectFolder;

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <optional>
 
+namespace {
+
 bool sameFileContent(const QString& a, const QString& b)
 {
     QFile first(a);
@@ -19,8 +21,6 @@ bool sameFileContent(const QString& a, const QString& b)
             return false;
     return true;
 }
-
-namespace {
 
 bool samePath(const QString& a, const QString& b)
 {
@@ -112,6 +112,12 @@ QList<CopyPair> GatherPlan::copies() const
         if (entry.step == Step::Copy)
             pairs.append({entry.file.source(), entry.destination});
     return pairs;
+}
+
+CopyOutcome GatherPlan::copy(QWidget* owner) const
+{
+    const QList<CopyPair> pairs = copies();
+    return pairs.isEmpty() ? CopyOutcome{} : CopyFilePairs(pairs, owner);
 }
 
 QStringList GatherPlan::keptInPlace() const

@@ -11,13 +11,14 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 // A file as project rows name it: its own name and the folder the rows give for it.
 struct GatherFile {
     QString fileName;
     QString folder;
 
     QString source() const { return AddBackslash(folder) + fileName; }
-    bool operator==(const GatherFile&) const = default;
 };
 
 struct GatherPlan {
@@ -38,6 +39,8 @@ struct GatherPlan {
     QList<Entry> entries; // one per distinct file, in the order given
 
     QList<CopyPair> copies() const;
+    // Copies them in one copy operation (no copy window when there is nothing to copy).
+    CopyOutcome copy(QWidget* owner = nullptr) const;
     // The sources of the files that stay where they are (a name taken, or a name that cannot be used).
     QStringList keptInPlace() const;
     // The files that have their copy in the project folder once `copied` (the outcome of copying
@@ -49,8 +52,6 @@ struct GatherPlan {
     QList<CopyFailure> notCopied(const CopyOutcome& copied) const;
 };
 
-// The plan for gathering `files` into `projectFolder`, which it looks at as it is now.
+// The plan for gathering `files` into `projectFolder`, which it looks at as it is now. A file
+// named twice (the same name in the same folder) is planned once.
 GatherPlan planGathering(const QString& projectFolder, const QList<GatherFile>& files);
-
-// True when both paths hold the same bytes.
-bool sameFileContent(const QString& a, const QString& b);

@@ -9,9 +9,6 @@
 #include "report/ScheduleReport.h"
 #include "schedule/ScheduleDb.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -21,29 +18,6 @@ constexpr int kExportSteps = 5;
 QString hoursAndMinutes(const QTime& time) { return time.isValid() ? time.toString("HH:mm") : QStringLiteral("00:00"); }
 
 QString withoutMp3(QString alias) { return alias.remove(".mp3", Qt::CaseInsensitive); }
-
-struct FilePair {
-    QString fileName;
-    QString filePath;
-    bool operator==(const FilePair&) const = default;
-};
-
-size_t qHash(const FilePair& pair, size_t seed = 0) { return qHashMulti(seed, pair.fileName, pair.filePath); }
-
-// The distinct (FileName, FilePath) pairs of the rows in the order of first appearance.
-QList<FilePair> distinctPairs(const QList<ExportRow>& rows)
-{
-    QList<FilePair> pairs;
-    QSet<FilePair> seen;
-    for (const ExportRow& row : rows) {
-        const FilePair pair{row.fileName, row.filePath};
-        if (!seen.contains(pair)) {
-            seen.insert(pair);
-            pairs.append(pair);
-        }
-    }
-    return pairs;
-}
 
 // The file counter n/m of the progress window, advanced once per row walked.
 void countRows(ProgressWindow& progress, qsizetype rows)
@@ -59,13 +33,12 @@ void gatherFiles(ScheduleDb& db, const ScheduleExportOptions& options, const QLi
 {
     countRows(progress, rows.size());
     QList<GatherFile> files;
-    for (const FilePair& pair : distinctPairs(rows))
-        files.append({pair.fileName, pair.filePath});
+    for (const ExportRow& row : rows)
+        files.append({row.fileName, row.filePath});
     const GatherPlan plan = planGathering(options.projectFolder, files);
     result.notGathered = plan.keptInPlace();
     progress.setShown(false);
-    const QList<CopyPair> copies = plan.copies();
-    const CopyOutcome copied = copies.isEmpty() ? CopyOutcome{} : CopyFilePairs(copies, options.owner);
+    const CopyOutcome copied = plan.copy(options.owner);
     result.copyFailures = plan.notCopied(copied);
     progress.setShown(true);
 
