@@ -131,60 +131,6 @@ QString copyOneFile(const QString& source, const QString& destination)
     return {};
 }
 
-namespace {
-
-QStringList splitCopyList(QString list)
-{
-    if (list.startsWith('|'))
-        list.remove(0, 1);
-    return list.isEmpty() ? QStringList() : list.split('|');
-}
-
-bool hasWildcard(const QString& name) { return name.contains('*') || name.contains('?'); }
-
-// Every file that a wildcard source matches, with its place under the destination folder.
-void expandWildcard(const QString& folder, const QString& pattern, const QString& destinationFolder,
-                    QList<CopyPair>& pairs)
-{
-    const QString filter = pattern == "*.*" ? QString("*") : pattern;
-    QDir dir(folder);
-    dir.setNameFilters({filter});
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    dir.setFilter(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QFileInfo& entry : dir.entryInfoList()) {
-        const QString target = AddBackslash(destinationFolder) + entry.fileName();
-        if (entry.isDir())
-            expandWildcard(entry.filePath(), "*", target, pairs);
-        else
-            pairs.append({entry.filePath(), target});
-    }
-}
-
-} // namespace
-
-CopyOutcome CopyFiles(const QString& sources, const QString& destinations, QWidget* owner)
-{
-    CopyOutcome outcome;
-    const QStringList from = splitCopyList(sources);
-    const QStringList to = splitCopyList(destinations);
-    QList<CopyPair> pairs;
-    for (qsizetype i = 0; i < from.size(); ++i) {
-        if (i >= to.size()) {
-            outcome.failures.append({from[i], {}, QObject::tr("no destination was given")});
-            continue;
-        }
-        const QString name = ExtractFileName(from[i]);
-        if (hasWildcard(name))
-            expandWildcard(ExtractFolder(from[i]), name, to[i], pairs);
-        else
-            pairs.append({from[i], to[i]});
-    }
-
-    CopyOutcome copied = CopyFilePairs(pairs, owner);
-    copied.failures = outcome.failures + copied.failures;
-    return copied;
-}
-
 CopyOutcome CopyFilePairs(const QList<CopyPair>& pairs, QWidget* owner)
 {
     CopyOutcome outcome;

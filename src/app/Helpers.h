@@ -54,13 +54,10 @@ struct CopyOutcome {
     bool succeeded() const { return failures.isEmpty() && !cancelled; }
 };
 
-// Copies the n-th source of `sources` to the n-th destination of `destinations`; both are lists
-// of paths each preceded by "|". A source whose name holds a wildcard ("*.*", "*.mp3") copies every
-// match, subfolders included, into the folder named by its destination. Destination folders are
-// made as needed and existing files are replaced without asking. A progress window with Cancel is
-// shown; a cancel sets OperationCancelled. Every failed copy is returned with its reason.
-CopyOutcome CopyFiles(const QString& sources, const QString& destinations, QWidget* owner = nullptr);
-// The same for pairs of plain file paths (no wildcards), which may hold any character, "|" too.
+// Copies each pair's source to its destination: plain file paths, taken as they are (a name may
+// hold any character, "*", "?" and "|" too). Destination folders are made as needed and existing
+// files are replaced without asking. A progress window with Cancel is shown; a cancel sets
+// OperationCancelled. Every failed copy is returned with its reason.
 CopyOutcome CopyFilePairs(const QList<CopyPair>& pairs, QWidget* owner = nullptr);
 
 // Copies one file, replacing the destination only once the copy is complete and flushed.

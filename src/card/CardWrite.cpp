@@ -245,7 +245,9 @@ bool CardWriter::planRowFiles(const char* database, const QString& select)
         }
         const QString source = sourceOf(alias, rows.value("FilePath").toString(), fileName);
         if (source.isEmpty()) {
-            stopForMissingFile(AddBackslash(rows.value("FilePath").toString()) + fileName);
+            // An input association is named by its file name, a playlist or schedule row by its path.
+            const bool inputRow = QString(database) == kInputDatabase;
+            stopForMissingFile(inputRow ? fileName : AddBackslash(rows.value("FilePath").toString()) + fileName);
             return false;
         }
         plan(source, alias);

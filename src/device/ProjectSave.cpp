@@ -12,19 +12,6 @@ namespace {
 
 constexpr const char* kAnalyzerFile = "Analyzer.mp3";
 
-bool sameFile(const QString& a, const QString& b)
-{
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
-}
-
-void append(QString& list, const QString& path) { list += "|" + path; }
-
-bool listHolds(const QString& list, const QString& path)
-{
-    return list.split('|', Qt::SkipEmptyParts).contains(path, Qt::CaseInsensitive);
-}
-
 QString lines(const QStringList& parts) { return parts.join("\r\n"); }
 
 QString problemsText(const SaveOutcome& outcome)
@@ -37,6 +24,8 @@ QString problemsText(const SaveOutcome& outcome)
         for (const CopyFailure& failure : outcome.copyFailures)
             parts << ExtractFileName(failure.source) + ": " + failure.reason;
     }
+    if (!outcome.keptInPlace.isEmpty())
+        parts << GetString("0070026") << outcome.keptInPlace;
     if (!outcome.skippedRows.isEmpty())
         parts << GetString("0040069") << outcome.skippedRows;
     return lines(parts);
@@ -57,30 +46,30 @@ ProjectReportContent projectReportContent(const ProjectRecord& project, bool sho
     return content;
 }
 
-InputCopyPlan planInputCopies(const QString& projectFolder, const QList<InputAssociation>& rows)
+InputCopyPlan planInputCopies(const QString& projectFolder, const QList<InputAssociation>& rows,
+                              const QString& analyzerFolder)
 {
     InputCopyPlan plan;
-    const QString folder = AddBackslash(projectFolder);
+    QList<GatherFile> files;
     for (const InputAssociation& row : rows) {
         yieldToEvents();
         if (!isPlainFileName(row.fileName)) {
             plan.skippedRows << row.describe();
             continue;
         }
-        const QString source = row.filePath.isEmpty() ? QString() : AddBackslash(row.filePath) + row.fileName;
-        const QString destination = folder + row.fileName;
-        if (source.isEmpty() || !QFileInfo(source).isFile()) {
+        const GatherFile file{row.fileName, row.filePath};
+        if (row.filePath.isEmpty() || !QFileInfo(file.source()).isFile()) {
             // Already in the project folder (read back from a card): nothing to copy.
             if (!findEntryIgnoringCase(projectFolder, row.fileName).isEmpty())
                 continue;
             plan.missingFile = row.fileName;
             return plan;
         }
-        if (sameFile(source, destination) || listHolds(plan.destinations, destination))
-            continue;
-        append(plan.sources, source);
-        append(plan.destinations, destination);
+        files.append(file);
     }
+    if (!analyzerFolder.isEmpty())
+        files.append({kAnalyzerFile, analyzerFolder});
+    plan.gathering = planGathering(projectFolder, files);
     return plan;
 }
 
@@ -103,27 +92,20 @@ SaveOutcome saveProject(ProjectSaveJob& job, ProgressWindow& progress, QWidget* 
 
         if (!OperationCancelled) {
             progress.setShown(false);
-            QString sources, destinations;
-            if (job.inputs && job.copyInputFiles) {
-                const InputCopyPlan plan = planInputCopies(project.ProjectFolder, *job.inputs);
-                outcome.skippedRows = plan.skippedRows;
-                if (!plan.missingFile.isEmpty()) {
-                    outcome.missingFile = plan.missingFile;
-                    outcome.cancelled = OperationCancelled;
-                    return outcome;
-                }
-                sources = plan.sources;
-                destinations = plan.destinations;
+            const QList<InputAssociation> rows = job.inputs && job.copyInputFiles ? *job.inputs
+                                                                                   : QList<InputAssociation>{};
+            const InputCopyPlan plan = planInputCopies(project.ProjectFolder, rows,
+                                                       project.Analyzer ? job.programFolder : QString());
+            outcome.skippedRows = plan.skippedRows;
+            if (!plan.missingFile.isEmpty()) {
+                outcome.missingFile = plan.missingFile;
+                outcome.cancelled = OperationCancelled;
+                return outcome;
             }
-            if (project.Analyzer) {
-                append(sources, AddBackslash(job.programFolder) + kAnalyzerFile);
-                append(destinations, AddBackslash(project.ProjectFolder) + kAnalyzerFile);
-            }
-            if (!sources.trimmed().isEmpty()) {
-                const CopyOutcome copied = CopyFiles(sources, destinations, owner);
-                outcome.copyFailures = copied.failures;
-                outcome.copiedFiles = int(sources.count('|')) - int(copied.failures.size());
-            }
+            outcome.keptInPlace = plan.gathering.keptInPlace();
+            const CopyOutcome copied = plan.gathering.copy(owner);
+            outcome.copyFailures = plan.gathering.notCopied(copied);
+            outcome.copiedFiles = int(copied.copied.size());
         }
     }
     progress.setShown(false);

@@ -7,6 +7,7 @@
 #include "app/Helpers.h"
 #include "device/DeviceParameters.h"
 #include "device/InputAssociations.h"
+#include "project/FileNames.h"
 #include "report/ProjectReport.h"
 
 #include <QList>
@@ -34,25 +35,27 @@ struct SaveOutcome {
     QStringList skippedRows;             // associations whose names are not plain file names
     QStringList failedFiles;             // project files that could not be written
     QList<CopyFailure> copyFailures;
+    QStringList keptInPlace;             // files left in their folders: a different file has the name
     int copiedFiles = 0;
 
     bool completed() const
     {
         return !cancelled && missingFile.isEmpty() && skippedRows.isEmpty() && failedFiles.isEmpty()
-            && copyFailures.isEmpty();
+            && copyFailures.isEmpty() && keptInPlace.isEmpty();
     }
 };
 
-// The copy of the input files: a source counts once per destination (names compared without
-// regard to case); a file that is missing from its folder but already in the project folder (a
-// project read back from a card) needs no copy; nor does a file picked in the project folder itself.
+// The copy of the input files (and Analyzer.mp3) into the project folder. A file that is missing
+// from its folder but already in the project folder (a project read back from a card) needs no
+// copy; any other missing file stops the save before anything is copied.
 struct InputCopyPlan {
-    QString sources;       // "|" + path for each file, as CopyFiles takes them
-    QString destinations;
-    QString missingFile;   // the first association whose file exists nowhere
+    GatherPlan gathering;
+    QString missingFile;   // the FileName of the first association whose file exists nowhere
     QStringList skippedRows;
 };
-InputCopyPlan planInputCopies(const QString& projectFolder, const QList<InputAssociation>& rows);
+// `analyzerFolder`, when given, adds its Analyzer.mp3 after the associations' files.
+InputCopyPlan planInputCopies(const QString& projectFolder, const QList<InputAssociation>& rows,
+                              const QString& analyzerFolder = {});
 
 // What the project report shows: the project, the Analyzer choice when the editor shows it, and the
 // associations when there are any to read. Names are passed as they are; the report escapes them.

@@ -6,6 +6,7 @@
 #include "app/TextFile.h"
 #include "card/ProgressWindow.h"
 #include "playlist/PlaylistDb.h"
+#include "project/FileNames.h"
 #include "report/PlaylistReport.h"
 
 #include <QDir>
@@ -22,7 +23,8 @@ QString playlistAlias(int nPlaylist, int pos)
 namespace {
 
 // Identifies an entry's file: the same name in the same folder, compared exactly.
-QString fileKey(const PlaylistRow& row) { return row.filePath + QChar(0) + row.fileName; }
+QString fileKey(const QString& folder, const QString& name) { return folder + QChar(0) + name; }
+QString fileKey(const PlaylistRow& row) { return fileKey(row.filePath, row.fileName); }
 QString sourceOf(const PlaylistRow& row) { return AddBackslash(row.filePath) + row.fileName; }
 
 QString withoutMp3(const QString& alias) { return alias.endsWith(".mp3") ? alias.chopped(4) : alias; }
@@ -68,102 +70,61 @@ private:
     QHash<QString, std::pair<QString, QStringList>> m_files;
 };
 
-// Which entries' files go into the project folder. A name there can hold one file only: the first
-// file to claim a name (a file already there claims its own first) is copied, a different file
-// with the same name later on stays where it is.
-struct GatherPlan {
-    struct Copy {
-        QString source;
-        QString destination;
-        QString fileName;
-        QString filePath;
-    };
-    QList<Copy> copies;
-    QSet<QString> inProjectFolder; // file keys of entries whose file is in the project folder now
-    QStringList keptInPlace;
-};
-
-bool isInFolder(const PlaylistRow& row, const QString& folder)
+// The files of the entries, in order, up to a Cancel in the progress window; the entries that name
+// the project folder itself always count.
+QList<GatherFile> filesToGather(const QList<PlaylistRow>& rows, const QString& projectFolder, ProgressWindow& progress)
 {
-    return QDir::cleanPath(sourceOf(row)) == QDir::cleanPath(AddBackslash(folder) + row.fileName);
-}
-
-GatherPlan planGathering(const QList<PlaylistRow>& rows, const QString& projectFolder, ProgressWindow& progress)
-{
-    GatherPlan plan;
-    QHash<QString, QString> claims; // lower-case file name -> file key of the file that has it
-    for (const PlaylistRow& row : rows) {
-        if (isInFolder(row, projectFolder)) {
-            plan.inProjectFolder.insert(fileKey(row));
-            claims.insert(row.fileName.toLower(), fileKey(row));
-        }
-    }
     progress.setOperazione(GetString("0070002"));
     progress.ProgMax = progress.TotFile = int(rows.size());
     progress.IndiceFile = 0;
     progress.Progresso(0);
     progress.setShown(true);
     OperationCancelled = false;
-    QSet<QString> kept;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        progress.Step(int(i) + 1, false);
+    QList<GatherFile> files;
+    qsizetype listed = 0;
+    for (; listed < rows.size(); ++listed) {
+        progress.Step(int(listed) + 1, false);
         if (OperationCancelled)
             break;
-        const PlaylistRow& row = rows[i];
-        const QString key = fileKey(row);
-        if (plan.inProjectFolder.contains(key))
-            continue;
-        const auto claim = claims.constFind(row.fileName.toLower());
-        if (claim == claims.constEnd() && isPlainFileName(row.fileName)) {
-            claims.insert(row.fileName.toLower(), key);
-            plan.copies.append({sourceOf(row), AddBackslash(projectFolder) + row.fileName, row.fileName, row.filePath});
-        } else if ((claim == claims.constEnd() || *claim != key) && !kept.contains(key)) {
-            kept.insert(key);
-            plan.keptInPlace << sourceOf(row);
-        }
+        files.append({rows[listed].fileName, rows[listed].filePath});
     }
     progress.setShown(false);
-    return plan;
+    const QString projectDir = QDir::cleanPath(projectFolder);
+    for (const PlaylistRow& row : rows.mid(listed))
+        if (QDir::cleanPath(row.filePath) == projectDir)
+            files.append({row.fileName, row.filePath});
+    return files;
 }
 
-// Copies the planned files and points the entries of each copied file at the project folder.
-void gather(DbConnection& db, GatherPlan& plan, const QString& projectFolder, PlaylistExportResult& result)
+// Gathers the entries' files into the project folder and points the entries of every file that is
+// there now at the project folder. Returns the file keys of those entries.
+QSet<QString> gather(DbConnection& db, const QList<PlaylistRow>& rows, const QString& projectFolder,
+                     ProgressWindow& progress, PlaylistExportResult& result)
 {
-    if (plan.copies.isEmpty())
-        return;
-    QString sources, destinations;
-    for (const GatherPlan::Copy& copy : plan.copies) {
-        sources += "|" + copy.source;
-        destinations += "|" + copy.destination;
-    }
+    const GatherPlan plan = planGathering(projectFolder, filesToGather(rows, projectFolder, progress));
+    result.keptInPlace = plan.keptInPlace();
     OperationCancelled = false;
-    const CopyOutcome outcome = CopyFiles(sources, destinations);
-    const QSet<QString> copied(outcome.copied.cbegin(), outcome.copied.cend());
-    QHash<QString, QString> reasons;
-    for (const CopyFailure& failure : outcome.failures)
-        reasons.insert(failure.destination, failure.reason);
+    const CopyOutcome copied = plan.copy();
+    result.notCopied = plan.notCopied(copied);
+
+    QSet<QString> inProjectFolder;
     QList<QVariantList> moves;
-    for (const GatherPlan::Copy& copy : plan.copies) {
-        if (copied.contains(copy.destination)) {
-            moves.append({AddBackslash(projectFolder), copy.fileName, copy.filePath});
-            plan.inProjectFolder.insert(copy.filePath + QChar(0) + copy.fileName);
-        } else {
-            result.notCopied.append({copy.source, copy.destination,
-                                     reasons.value(copy.destination, QObject::tr("the copy was cancelled"))});
-        }
+    for (const GatherFile& file : plan.inProjectFolder(copied)) {
+        moves.append({AddBackslash(projectFolder), file.fileName, file.folder});
+        inProjectFolder.insert(fileKey(file.folder, file.fileName));
     }
     db.executeEach("UPDATE [List] SET [FilePath]=? WHERE [FileName]=? AND [FilePath]=?", moves);
+    return inProjectFolder;
 }
 
-void fillSingleForm(PlaylistFiles& files, const QList<PlaylistRow>& rows, const GatherPlan& plan, bool gathered)
+void fillSingleForm(PlaylistFiles& files, const QList<PlaylistRow>& rows, const QSet<QString>& inProjectFolder)
 {
     for (const QString& name : kSingleFormFiles)
         files.declare(name);
     for (const PlaylistRow& row : rows) {
         files.add("PLAYLIST.TXT", withoutMp3(row.alias));
         files.add("PLAYLIST.M3U", withoutMp3(row.alias));
-        const bool local = gathered && plan.inProjectFolder.contains(fileKey(row));
-        files.add("PLAYLIST_LOCAL_.M3U", local ? row.fileName : sourceOf(row));
+        files.add("PLAYLIST_LOCAL_.M3U", inProjectFolder.contains(fileKey(row)) ? row.fileName : sourceOf(row));
     }
 }
 
@@ -244,16 +205,11 @@ PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSetti
         removeEntries(folder, kSingleFormFiles);
 
     result.gathered = !rows.isEmpty() && askGather && askGather();
-    GatherPlan plan;
-    if (result.gathered) {
-        plan = planGathering(rows, folder, progress);
-        result.keptInPlace = plan.keptInPlace;
-        gather(db, plan, folder, result);
-    }
+    const QSet<QString> gathered = result.gathered ? gather(db, rows, folder, progress, result) : QSet<QString>{};
 
     PlaylistFiles files;
     if (!layout.multi)
-        fillSingleForm(files, rows, plan, result.gathered);
+        fillSingleForm(files, rows, gathered);
     else if (layout.named())
         fillNamed(files, rows, result.unwrittenFiles);
     else

@@ -21,10 +21,10 @@ namespace {
 const QStringList kProjectFilePatterns = {"*.txt", "*.cfg", "*.mdb", "*.htm", "*.html",
                                           "*.jpg", "*.pal", "*.m3u", "*.mp3"};
 
-void readNumber(const QString& file, const char* key, int& field)
+void readNumber(const QString& file, const char* key, int& field, const QString& fallback = {})
 {
     bool ok = false;
-    const int value = readIniValue(file, kProjectSection, key, "", kIniValueLimit).toInt(&ok);
+    const int value = readIniValue(file, kProjectSection, key, fallback, kIniValueLimit).toInt(&ok);
     if (ok)
         field = value;
 }
@@ -78,7 +78,7 @@ void readProjectFile(const QString& folder, ProjectRecord& project)
     project.PlayerConfigDesc = readIniValue(file, kProjectSection, "PlayerConfigDesc", "", kIniValueLimit);
     readNumber(file, "PlayerMode", project.PlayerMode);
     int analyzer = project.Analyzer ? 1 : 0;
-    readNumber(file, "Analyzer", analyzer);
+    readNumber(file, "Analyzer", analyzer, "0");
     project.Analyzer = analyzer == 1;
 }
 

@@ -13,7 +13,7 @@ class QWidget;
 // Reads the folder's Config.cfg (section CONFIG) into `project`: ProjectName (the folder's own name
 // when empty), PlayerType (PlayerName follows from it, the file's entry is not used), PlayerConfig,
 // PlayerConfigDesc, PlayerMode and Analyzer. A number entry that is missing or not a number leaves
-// that field as it was. ProjectFolder becomes `folder`.
+// that field as it was; a missing Analyzer entry counts as 0. ProjectFolder becomes `folder`.
 void readProjectFile(const QString& folder, ProjectRecord& project);
 
 // What opening a folder found. Each missing file is named by the message that reports it.

@@ -5,12 +5,11 @@
 #include "app/RowSet.h"
 #include "app/TextFile.h"
 #include "card/ProgressWindow.h"
+#include "project/FileNames.h"
 #include "report/ScheduleReport.h"
 #include "schedule/ScheduleDb.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -19,42 +18,6 @@ constexpr int kExportSteps = 5;
 QString hoursAndMinutes(const QTime& time) { return time.isValid() ? time.toString("HH:mm") : QStringLiteral("00:00"); }
 
 QString withoutMp3(QString alias) { return alias.remove(".mp3", Qt::CaseInsensitive); }
-
-bool sameContent(const QString& a, const QString& b)
-{
-    QFile first(a);
-    QFile second(b);
-    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
-        return false;
-    constexpr qint64 kChunk = 1 << 16;
-    while (!first.atEnd())
-        if (first.read(kChunk) != second.read(kChunk))
-            return false;
-    return true;
-}
-
-struct FilePair {
-    QString fileName;
-    QString filePath;
-    bool operator==(const FilePair&) const = default;
-};
-
-size_t qHash(const FilePair& pair, size_t seed = 0) { return qHashMulti(seed, pair.fileName, pair.filePath); }
-
-// The distinct (FileName, FilePath) pairs of the rows in the order of first appearance.
-QList<FilePair> distinctPairs(const QList<ExportRow>& rows)
-{
-    QList<FilePair> pairs;
-    QSet<FilePair> seen;
-    for (const ExportRow& row : rows) {
-        const FilePair pair{row.fileName, row.filePath};
-        if (!seen.contains(pair)) {
-            seen.insert(pair);
-            pairs.append(pair);
-        }
-    }
-    return pairs;
-}
 
 // The file counter n/m of the progress window, advanced once per row walked.
 void countRows(ProgressWindow& progress, qsizetype rows)
@@ -65,47 +28,27 @@ void countRows(ProgressWindow& progress, qsizetype rows)
         progress.IncrementaContatoreFile();
 }
 
-// Copies the planned files in one copy operation and returns the copies that arrived.
-QList<GatherCopy> copyPlanned(const GatherPlan& plan, QWidget* owner, ScheduleExportResult& result)
-{
-    QString sources;
-    QString destinations;
-    for (const GatherCopy& copy : plan.copies) {
-        sources += "|" + copy.source;
-        destinations += "|" + copy.destination;
-    }
-    QList<GatherCopy> arrived;
-    if (plan.copies.isEmpty())
-        return arrived;
-    const CopyOutcome outcome = CopyFiles(sources, destinations, owner);
-    result.copyFailures = outcome.failures;
-    QSet<QString> failed;
-    for (const CopyFailure& failure : outcome.failures)
-        failed.insert(failure.destination);
-    // A planned destination did not exist before the copy, so one that exists now was copied.
-    for (const GatherCopy& copy : plan.copies)
-        if (!failed.contains(copy.destination) && QFileInfo::exists(copy.destination))
-            arrived.append(copy);
-    return arrived;
-}
-
 void gatherFiles(ScheduleDb& db, const ScheduleExportOptions& options, const QList<ExportRow>& rows,
                  ProgressWindow& progress, ScheduleExportResult& result)
 {
     countRows(progress, rows.size());
-    const GatherPlan plan = planGathering(rows, options.projectFolder);
-    result.notGathered = plan.nameTaken + plan.unsafeNames;
+    QList<GatherFile> files;
+    for (const ExportRow& row : rows)
+        files.append({row.fileName, row.filePath});
+    const GatherPlan plan = planGathering(options.projectFolder, files);
+    result.notGathered = plan.keptInPlace();
     progress.setShown(false);
-    QList<GatherCopy> moved = copyPlanned(plan, options.owner, result) + plan.alreadyThere;
+    const CopyOutcome copied = plan.copy(options.owner);
+    result.copyFailures = plan.notCopied(copied);
     progress.setShown(true);
 
     const QString projectDir = AddBackslash(options.projectFolder);
     DbConnection& connection = db.connection();
     ScheduleTransaction transaction(connection);
-    for (const GatherCopy& copy : moved) {
+    for (const GatherFile& file : plan.gathered(copied)) {
         connection.execute("UPDATE [List] SET [FilePath]=? WHERE [FileName]=? AND [FilePath]=?",
-                           {projectDir, copy.fileName, copy.fromFolder});
-        result.gathered << copy.source;
+                           {projectDir, file.fileName, file.folder});
+        result.gathered << file.source();
     }
     transaction.commit();
 }
@@ -118,13 +61,28 @@ bool assignAliases(DbConnection& db)
 {
     ScheduleTransaction transaction(db);
     bool ok = db.execute("UPDATE [List] SET Alias=NULL");
-    RowSet pairs;
-    ok = pairs.open(db, "SELECT DISTINCT [FileName],[FilePath] FROM [List] WHERE [FileName] IS NOT NULL "
-                        "ORDER BY [FileName],[FilePath] ASC") && ok;
+    RowSet rows;
+    ok = rows.open(db, "SELECT DISTINCT [FileName],[FilePath] FROM [List] WHERE [FileName] IS NOT NULL") && ok;
+    struct Pair {
+        QVariant fileName;
+        QVariant filePath;
+    };
+    QList<Pair> pairs;
+    for (rows.moveFirst(); !rows.isEof(); rows.moveNext())
+        pairs.append({rows.value("FileName"), rows.value("FilePath")});
+    // File names in ascending order without regard to case; the exact name, then the folder, only
+    // settle the order of names that compare equal that way.
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+        const QString nameA = a.fileName.toString();
+        const QString nameB = b.fileName.toString();
+        if (const int order = nameA.compare(nameB, Qt::CaseInsensitive); order != 0)
+            return order < 0;
+        return std::pair(nameA, a.filePath.toString()) < std::pair(nameB, b.filePath.toString());
+    });
     int number = 0;
-    for (pairs.moveFirst(); !pairs.isEof(); pairs.moveNext())
+    for (const Pair& pair : pairs)
         ok = db.execute("UPDATE [List] SET Alias=? WHERE [Filename]=? AND [FilePath]=?",
-                        {scheduleAlias(++number), pairs.value("FileName"), pairs.value("FilePath")})
+                        {scheduleAlias(++number), pair.fileName, pair.filePath})
           && ok;
     return transaction.commit() && ok;
 }
@@ -203,44 +161,6 @@ QStringList writeScheduleFiles(const QString& projectFolder, int playerMode, con
             unwritten << file.key();
     }
     return unwritten;
-}
-
-GatherPlan planGathering(const QList<ExportRow>& rows, const QString& projectFolder)
-{
-    GatherPlan plan;
-    const QString projectDir = AddBackslash(projectFolder);
-    const QList<FilePair> pairs = distinctPairs(rows);
-    // Names are taken without regard to case: on the systems the projects travel to, a.mp3 and
-    // A.mp3 are one file.
-    QSet<QString> taken;
-    const auto inProjectFolder = [&](const FilePair& pair) { return pair.filePath + pair.fileName == projectDir + pair.fileName; };
-    for (const FilePair& pair : pairs)
-        if (inProjectFolder(pair))
-            taken.insert(pair.fileName.toLower());
-
-    for (const FilePair& pair : pairs) {
-        if (inProjectFolder(pair))
-            continue;
-        const GatherCopy copy{pair.fileName, pair.filePath, pair.filePath + pair.fileName, projectDir + pair.fileName};
-        if (!isPlainFileName(pair.fileName)) {
-            plan.unsafeNames << copy.source;
-            continue;
-        }
-        const QString key = pair.fileName.toLower();
-        if (taken.contains(key)) {
-            plan.nameTaken << copy.source;
-            continue;
-        }
-        taken.insert(key);
-        const QString present = findEntryIgnoringCase(projectFolder, pair.fileName);
-        if (present.isEmpty())
-            plan.copies << copy;
-        else if (sameContent(copy.source, projectDir + present))
-            plan.alreadyThere << copy;
-        else
-            plan.nameTaken << copy.source;
-    }
-    return plan;
 }
 
 ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions& options, ProgressWindow& progress)

@@ -1,6 +1,6 @@
 #pragma once
 // Save of the schedule: the report, renumbered spots, card names ("FILE" + four digits + ".mp3",
-// one per distinct file, numbered in ascending file-name order over the whole schedule), the
+// one per distinct file, numbered in ascending order of file names without regard to case), the
 // schedule files the player reads, the optional gathering of the MP3 files into the project
 // folder, and the working copy put in place of scheduler.mdb.
 //
@@ -47,23 +47,6 @@ QMap<QString, QStringList> scheduleFileLines(const QList<ExportRow>& rows, int p
 // returns the names of the files that could not be written.
 QStringList writeScheduleFiles(const QString& projectFolder, int playerMode, const QList<ExportRow>& rows);
 
-// Which MP3 files go into the project folder. Two different files never become one: a file whose
-// name another file already has there (a spot's file already in the folder, a file gathered
-// earlier in this run, or a different file found there) stays where it is.
-struct GatherCopy {
-    QString fileName;
-    QString fromFolder; // the spots' FilePath
-    QString source;
-    QString destination;
-};
-struct GatherPlan {
-    QList<GatherCopy> copies;       // to be copied
-    QList<GatherCopy> alreadyThere; // the same file is in the project folder already: only FilePath changes
-    QStringList nameTaken;          // sources that stay where they are
-    QStringList unsafeNames;        // file names that cannot be joined to a folder
-};
-GatherPlan planGathering(const QList<ExportRow>& rows, const QString& projectFolder);
-
 struct ScheduleExportOptions {
     QString projectFolder;
     int playerMode = 2;
@@ -78,8 +61,8 @@ struct ScheduleExportResult {
     int spotRows = 0;
     bool gatherAsked = false;
     bool gatherAccepted = false;
-    QStringList gathered;       // sources now in the project folder (their spots refer to it)
-    QStringList notGathered;    // sources that stay where they are because of a name already taken
+    QStringList gathered;       // files now in the project folder (their spots refer to it)
+    QStringList notGathered;    // files that stay where they are: the name is taken or cannot be used
     QList<CopyFailure> copyFailures;
     bool committed = false;     // scheduler.mdb now holds the working copy
 };

@@ -117,35 +117,19 @@ TEST_F(CopyFilesTest, CopiesPairwiseCreatingFoldersAndReplacing)
     program.writeFile("src/a.mp3", "AAA");
     program.writeFile("src/b.mp3", "BBB");
     program.writeFile("dst/old/2.mp3", "old content");
-    const CopyOutcome outcome = CopyFiles("|" + src("a.mp3") + "|" + src("b.mp3"),
-                                          "|" + dst("new/1.mp3") + "|" + dst("old/2.mp3"));
+    const CopyOutcome outcome = CopyFilePairs({{src("a.mp3"), dst("new/1.mp3")}, {src("b.mp3"), dst("old/2.mp3")}});
     EXPECT_TRUE(outcome.succeeded());
     EXPECT_EQ(read(dst("new/1.mp3")), "AAA");
     EXPECT_EQ(read(dst("old/2.mp3")), "BBB");
     EXPECT_FALSE(OperationCancelled);
 }
 
-TEST_F(CopyFilesTest, WildcardCopiesMatchesWithSubfolders)
-{
-    program.writeFile("src/a.mp3", "A");
-    program.writeFile("src/readme", "R");
-    program.writeFile("src/sub/c.mp3", "C");
-    EXPECT_TRUE(CopyFiles("|" + src("*.*"), "|" + program.path("dst")).succeeded());
-    EXPECT_EQ(read(dst("a.mp3")), "A");
-    EXPECT_EQ(read(dst("readme")), "R");
-    EXPECT_EQ(read(dst("sub/c.mp3")), "C");
-
-    EXPECT_TRUE(CopyFiles("|" + src("*.MP3"), "|" + program.path("only")).succeeded());
-    EXPECT_TRUE(QFile::exists(program.path("only/a.mp3")));
-    EXPECT_FALSE(QFile::exists(program.path("only/readme")));
-}
-
 TEST_F(CopyFilesTest, ReportsEveryFailureByName)
 {
     program.writeFile("src/a.mp3", "A");
     program.writeFile("blocker", "a file where a folder should be");
-    const CopyOutcome outcome = CopyFiles("|" + src("missing.mp3") + "|" + src("a.mp3") + "|" + src("a.mp3"),
-                                          "|" + dst("1.mp3") + "|" + program.path("blocker/2.mp3") + "|" + dst("3.mp3"));
+    const CopyOutcome outcome = CopyFilePairs(
+        {{src("missing.mp3"), dst("1.mp3")}, {src("a.mp3"), program.path("blocker/2.mp3")}, {src("a.mp3"), dst("3.mp3")}});
     ASSERT_EQ(outcome.failures.size(), 2);
     EXPECT_EQ(outcome.failures[0].source, src("missing.mp3"));
     EXPECT_EQ(outcome.failures[1].destination, program.path("blocker/2.mp3"));
@@ -162,7 +146,7 @@ TEST_F(CopyFilesTest, ReadOnlyDestinationFolderFails)
     program.writeFile("src/a.mp3", "A");
     QDir().mkpath(program.path("ro"));
     QFile::setPermissions(program.path("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const CopyOutcome outcome = CopyFiles("|" + src("a.mp3"), "|" + program.path("ro/a.mp3"));
+    const CopyOutcome outcome = CopyFilePairs({{src("a.mp3"), program.path("ro/a.mp3")}});
     QFile::setPermissions(program.path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(outcome.failures.size(), 1);
 }
@@ -172,7 +156,7 @@ TEST_F(CopyFilesTest, CancelStopsAndSetsOperationCancelled)
     program.writeFile("src/a.mp3", "A");
     program.writeFile("src/b.mp3", "B");
     dialogs->cancelProgressAfter(1);
-    const CopyOutcome outcome = CopyFiles("|" + src("a.mp3") + "|" + src("b.mp3"), "|" + dst("a.mp3") + "|" + dst("b.mp3"));
+    const CopyOutcome outcome = CopyFilePairs({{src("a.mp3"), dst("a.mp3")}, {src("b.mp3"), dst("b.mp3")}});
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_TRUE(OperationCancelled);
     EXPECT_TRUE(QFile::exists(dst("a.mp3")));

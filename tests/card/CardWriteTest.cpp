@@ -279,7 +279,7 @@ TEST_F(CardWriteTest, AnInputFileMissingEverywhereIsNamedBeforeAnyMp3IsCopied)
 
     EXPECT_EQ(outcome.status, CardWriteStatus::MissingFile);
     EXPECT_EQ(notices.captions(), QStringList{T("0070009")});
-    EXPECT_TRUE(notices.messages.value(0).text.endsWith(folder + "lost.mp3"));
+    EXPECT_EQ(notices.messages.value(0).text, T("0070019") + ":\r\nlost.mp3"); // the row's FileName
     EXPECT_FALSE(cardContents().contains("1.mp3"));
 }
 

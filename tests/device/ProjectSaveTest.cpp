@@ -61,8 +61,12 @@ TEST_F(ProjectSaveTest, CopyPlanTakesEachDestinationOnce)
     };
     const InputCopyPlan plan = planInputCopies(projectPath(), rows);
     EXPECT_TRUE(plan.missingFile.isEmpty());
-    EXPECT_EQ(plan.sources, "|" + music("door.mp3") + "|" + music("Bell.mp3"));
-    EXPECT_EQ(plan.destinations, "|" + projectPath("door.mp3") + "|" + projectPath("Bell.mp3"));
+    QStringList copies;
+    for (const CopyPair& pair : plan.gathering.copies())
+        copies << pair.source + ">" + pair.destination;
+    EXPECT_EQ(copies, (QStringList{music("door.mp3") + ">" + projectPath("door.mp3"),
+                                   music("Bell.mp3") + ">" + projectPath("Bell.mp3")}));
+    EXPECT_EQ(plan.gathering.keptInPlace(), QStringList{program.path("Other/door.mp3")}); // another file
 }
 
 TEST_F(ProjectSaveTest, CopyPlanFindsFilesAlreadyInTheProjectFolder)
@@ -75,7 +79,8 @@ TEST_F(ProjectSaveTest, CopyPlanFindsFilesAlreadyInTheProjectFolder)
     };
     const InputCopyPlan plan = planInputCopies(projectPath(), rows);
     EXPECT_TRUE(plan.missingFile.isEmpty());
-    EXPECT_TRUE(plan.sources.isEmpty());
+    EXPECT_TRUE(plan.gathering.copies().isEmpty());
+    EXPECT_TRUE(plan.gathering.keptInPlace().isEmpty());
 }
 
 TEST_F(ProjectSaveTest, CopyPlanStopsAtTheFirstMissingFileAndSkipsUnsafeNames)
@@ -223,6 +228,42 @@ TEST_F(ProjectSaveTest, FailedCopiesAreNamedInsteadOfTheCompletedMessage)
     EXPECT_EQ(lines[3], T("0040069"));
     EXPECT_EQ(lines[4], "2.mp3 (../x.mp3)");
     EXPECT_FALSE(dialogs->texts().contains(T("0070006")));
+}
+
+// Characters that patterns and lists use are plain characters of a file name.
+TEST_F(ProjectSaveTest, NamesWithPatternOrListCharactersAreCopiedAsThemselves)
+{
+    putMp3(music("Why?.mp3"));
+    putMp3(music("A|B.mp3"), "id3v1.mp3");
+    putMp3(music("Why1.mp3"), "xing-vbr.mp3"); // what "Why?.mp3" would match as a pattern
+    job.inputs = QList<InputAssociation>{row(1, "Why?.mp3", music()), row(2, "A|B.mp3", music())};
+    const SaveOutcome outcome = save();
+    EXPECT_TRUE(outcome.completed());
+    EXPECT_TRUE(QFileInfo(projectPath("Why?.mp3")).isFile());
+    EXPECT_EQ(bytesOf(projectPath("Why?.mp3")), bytesOf(music("Why?.mp3")));
+    EXPECT_EQ(bytesOf(projectPath("A|B.mp3")), bytesOf(music("A|B.mp3")));
+    EXPECT_EQ(QDir(projectPath()).entryList({"*.mp3"}, QDir::AllEntries, QDir::Name), (QStringList{"A|B.mp3", "Why?.mp3"}));
+}
+
+// The project folder already holds a door.mp3 of another file (gathered by a playlist) and a
+// BELL.MP3 with the association's own bytes: the first stays as it is and the user is told, the
+// second is used as it is.
+TEST_F(ProjectSaveTest, ADifferentFileOfTheSameNameInTheProjectFolderIsKept)
+{
+    putMp3(projectPath("door.mp3"), "xing-vbr.mp3");
+    putMp3(projectPath("BELL.MP3"), "id3v1.mp3");
+    putMp3(music("door.mp3"));
+    putMp3(music("bell.mp3"), "id3v1.mp3");
+    job.inputs = QList<InputAssociation>{row(1, "door.mp3", music()), row(2, "bell.mp3", music())};
+    const SaveOutcome outcome = save();
+    EXPECT_EQ(bytesOf(projectPath("door.mp3")), bytesOf(fixtureMp3("xing-vbr.mp3")));
+    EXPECT_EQ(QDir(projectPath()).entryList({"*.mp3"}, QDir::Files, QDir::Name), (QStringList{"BELL.MP3", "door.mp3"}));
+    EXPECT_FALSE(outcome.completed());
+
+    dialogs->answer(Answer::Ok);
+    reportSaveOutcome(nullptr, outcome);
+    ASSERT_EQ(dialogs->prompts().size(), 1);
+    EXPECT_EQ(dialogs->prompts()[0].text, T("0070026") + "\r\n" + music("door.mp3"));
 }
 
 TEST_F(ProjectSaveTest, AnalyzerWithoutAssociationsIsTheOnlyCopy)

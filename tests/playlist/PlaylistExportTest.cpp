@@ -215,6 +215,40 @@ TEST_F(PlaylistExportTest, ASecondFileOfTheSameNameStaysInItsFolder)
                                      + "Song.mp3\r\n").toUtf8());
 }
 
+// The project folder holds door.mp3, another file (an input association's copy), and BELL.MP3,
+// the same bytes as bell.mp3: door.mp3 stays and its entry keeps its folder; bell.mp3's entry uses
+// the file that is there.
+TEST_F(PlaylistExportTest, AFileOfTheProjectFolderIsNeverOverwritten)
+{
+    program.writeFile("Projects/Shop/door.mp3", "the input's own door.mp3");
+    const QString door = addMusic("door.mp3");
+    QFile::copy(addMusic("bell.mp3", kGoodMp3b), projectFile("BELL.MP3"));
+    addRow(1, 1, "door.mp3", music());
+    addRow(1, 2, "bell.mp3", music());
+    const PlaylistSaveOutcome outcome = save(2, 0, true);
+    EXPECT_EQ(file("door.mp3"), "the input's own door.mp3");
+    EXPECT_EQ(projectEntries("*.mp3"), (QStringList{"BELL.MP3", "door.mp3"}));
+    EXPECT_EQ(outcome.exported.keptInPlace, QStringList{door});
+    EXPECT_EQ(listRows(), (QStringList{"1|1|door.mp3|" + music() + "|P01-001.mp3",
+                                       "1|2|bell.mp3|" + project() + "|P01-002.mp3"}));
+}
+
+// Characters that patterns and lists use are plain characters of a file name.
+TEST_F(PlaylistExportTest, NamesWithPatternOrListCharactersAreGatheredAsThemselves)
+{
+    addMusic("Why?.mp3");
+    addMusic("A|B.mp3", kGoodMp3b);
+    addMusic("Why1.mp3", kFastMp3); // what "Why?.mp3" would match as a pattern
+    addRow(1, 1, "Why?.mp3", music());
+    addRow(1, 2, "A|B.mp3", music());
+    const PlaylistSaveOutcome outcome = save(2, 0, true);
+    EXPECT_FALSE(outcome.exported.hasProblems());
+    EXPECT_EQ(projectEntries("*.mp3"), (QStringList{"A|B.mp3", "Why?.mp3"}));
+    EXPECT_EQ(file("Why?.mp3"), bytesOf(fixtureMp3(kGoodMp3)));
+    EXPECT_EQ(file("A|B.mp3"), bytesOf(fixtureMp3(kGoodMp3b)));
+    EXPECT_EQ(file("PLAYLIST_LOCAL_.M3U"), "Why?.mp3\r\nA|B.mp3\r\n");
+}
+
 TEST_F(PlaylistExportTest, AFailedCopyIsReportedAndItsEntriesKeepTheirFolder)
 {
     addMusic("good.mp3");

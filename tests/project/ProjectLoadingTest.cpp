@@ -21,7 +21,6 @@ TEST_F(LoadingTest, TheProjectFileFillsTheRecordByItsRules)
                                        "PlayerConfig=x\r\nPlayerConfigDesc=Panel (Playlist)\r\nPlayerMode=5\r\n");
     ProjectRecord record;
     record.PlayerConfig = 7; // not a number in the file: kept
-    record.Analyzer = true;  // missing in the file: kept
     readProjectFile(folder, record);
     EXPECT_EQ(record.ProjectName, "Shop");
     EXPECT_EQ(record.ProjectFolder, folder);
@@ -30,7 +29,23 @@ TEST_F(LoadingTest, TheProjectFileFillsTheRecordByItsRules)
     EXPECT_EQ(record.PlayerConfig, 7);
     EXPECT_EQ(record.PlayerConfigDesc, "Panel (Playlist)");
     EXPECT_EQ(record.PlayerMode, 5);
-    EXPECT_TRUE(record.Analyzer);
+}
+
+// The record still holds the previous project's choice when the file is read.
+TEST_F(LoadingTest, AnAnalyzerEntryThatIsMissingCountsAsOff)
+{
+    const struct {
+        const char* entry;
+        bool analyzer;
+    } cases[] = {{"", false}, {"Analyzer=0\r\n", false}, {"Analyzer=1\r\n", true}, {"Analyzer=x\r\n", true}};
+    const QString folder = work.path() + "/Shop";
+    for (const auto& c : cases) {
+        writeBytes(folder + "/Config.cfg", QByteArray("[CONFIG]\r\nPlayerType=2\r\n") + c.entry);
+        ProjectRecord record;
+        record.Analyzer = true;
+        readProjectFile(folder, record);
+        EXPECT_EQ(record.Analyzer, c.analyzer) << c.entry;
+    }
 }
 
 TEST_F(LoadingTest, RequiredFilesAreFoundInAnyCase)

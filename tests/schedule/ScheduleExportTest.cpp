@@ -113,6 +113,14 @@ TEST_F(ScheduleExportTest, EveryDistinctFileGetsOneCardNameInFileNameOrder)
     EXPECT_EQ(scheduleAlias(42), "FILE0042.mp3");
 }
 
+TEST_F(ScheduleExportTest, CardNumbersFollowFileNamesWithoutRegardToCase)
+{
+    segment(0, QTime(8, 0), {"Beta.mp3", "alpha.mp3", "Gamma.mp3"});
+    save(2, false);
+    EXPECT_EQ(savedSpots("FileName,Alias"),
+              (QStringList{"Beta.mp3|FILE0002.mp3", "alpha.mp3|FILE0001.mp3", "Gamma.mp3|FILE0003.mp3"}));
+}
+
 TEST_F(ScheduleExportTest, SpotsAreRenumberedBeforeExport)
 {
     const qlonglong id = segment(0, QTime(10, 0));
@@ -212,6 +220,23 @@ TEST_F(ScheduleExportTest, GatheringNeverMakesTwoFilesOne)
     EXPECT_EQ(savedSpots(), (QStringList{"spot.mp3|" + project + "|FILE0002.mp3", "taken.mp3|" + a + "|FILE0004.mp3",
                                          "twin.mp3|" + project + "|FILE0005.mp3", "spot.mp3|" + b + "|FILE0003.mp3",
                                          "SPOT.mp3|" + b + "|FILE0001.mp3"}));
+}
+
+// Characters that patterns and lists use are plain characters of a file name.
+TEST_F(ScheduleExportTest, NamesWithPatternOrListCharactersAreGatheredAsThemselves)
+{
+    const QString music = musicSubfolder("music");
+    makeMp3(music, "Why?.mp3");
+    makeMp3(music, "A|B.mp3", "xing-vbr.mp3");
+    makeMp3(music, "Why1.mp3", "dual-48000.mp3"); // what "Why?.mp3" would match as a pattern
+    const qlonglong id = segment(0, QTime(8, 0));
+    db.setSpot(0, id, 1, "Why?.mp3", music);
+    db.setSpot(0, id, 2, "A|B.mp3", music);
+    const ScheduleExportResult result = save(2, true);
+    EXPECT_TRUE(result.copyFailures.isEmpty());
+    EXPECT_EQ(projectFiles().filter(".mp3"), (QStringList{"A|B.mp3", "Why?.mp3"}));
+    EXPECT_EQ(bytesOf(projectFile("A|B.mp3")), bytesOf(fixtureMp3("xing-vbr.mp3")));
+    EXPECT_EQ(savedSpots("FileName,FilePath"), (QStringList{"Why?.mp3|" + projectFolder() + "/", "A|B.mp3|" + projectFolder() + "/"}));
 }
 
 TEST_F(ScheduleExportTest, AFailedCopyIsReportedAndTheSpotKeepsItsFolder)

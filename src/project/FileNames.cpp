@@ -1,0 +1,172 @@
+#include "project/FileNames.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <optional>
+
+namespace {
+
+bool sameFileContent(const QString& a, const QString& b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kChunk = 1 << 16;
+    while (!first.atEnd())
+        if (first.read(kChunk) != second.read(kChunk))
+            return false;
+    return true;
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+// What a name of the project folder holds: the file whose bytes it has (the file there, or the
+// source of the file gathered under it) and the path of the name.
+struct NameHolder {
+    QString bytesOf;
+    QString destination;
+};
+
+class Planner {
+public:
+    explicit Planner(const QString& projectFolder) : m_folder(projectFolder) {}
+
+    GatherPlan::Entry place(const GatherFile& file)
+    {
+        using Step = GatherPlan::Step;
+        const QString source = file.source();
+        if (!isPlainFileName(file.fileName))
+            return {file, Step::UnsafeName, {}};
+        if (!QFileInfo(source).isFile())
+            return {file, Step::Missing, {}};
+        const QString destination = AddBackslash(m_folder) + file.fileName;
+        if (samePath(source, destination)) {
+            m_holders.insert(key(file), {source, destination});
+            return {file, Step::InFolder, destination};
+        }
+        const auto holder = holderOf(file);
+        if (!holder) {
+            m_holders.insert(key(file), {source, destination});
+            return {file, Step::Copy, destination};
+        }
+        if (sameFileContent(source, holder->bytesOf))
+            return {file, Step::SameBytes, holder->destination};
+        return {file, Step::NameTaken, {}};
+    }
+
+private:
+    static QString key(const GatherFile& file) { return file.fileName.toLower(); }
+
+    // The holder of the file's name: an earlier file of this plan or the project folder's own
+    // entry. An entry that is not a file (a folder) holds nothing: the copy over it fails and is
+    // reported like any failed copy.
+    std::optional<NameHolder> holderOf(const GatherFile& file)
+    {
+        const auto planned = m_holders.constFind(key(file));
+        if (planned != m_holders.constEnd())
+            return *planned;
+        const QString present = findEntryIgnoringCase(m_folder, file.fileName);
+        if (present.isEmpty())
+            return std::nullopt;
+        const QString path = AddBackslash(m_folder) + present;
+        if (!QFileInfo(path).isFile())
+            return std::nullopt;
+        const NameHolder holder{path, path};
+        m_holders.insert(key(file), holder);
+        return holder;
+    }
+
+    QString m_folder;
+    QHash<QString, NameHolder> m_holders; // lower-case name -> what the name holds
+};
+
+} // namespace
+
+GatherPlan planGathering(const QString& projectFolder, const QList<GatherFile>& files)
+{
+    GatherPlan plan;
+    Planner planner(projectFolder);
+    QSet<QString> seen;
+    for (const GatherFile& file : files) {
+        const QString identity = file.folder + QChar(0) + file.fileName;
+        if (seen.contains(identity))
+            continue;
+        seen.insert(identity);
+        plan.entries.append(planner.place(file));
+    }
+    return plan;
+}
+
+QList<CopyPair> GatherPlan::copies() const
+{
+    QList<CopyPair> pairs;
+    for (const Entry& entry : entries)
+        if (entry.step == Step::Copy)
+            pairs.append({entry.file.source(), entry.destination});
+    return pairs;
+}
+
+CopyOutcome GatherPlan::copy(QWidget* owner) const
+{
+    const QList<CopyPair> pairs = copies();
+    return pairs.isEmpty() ? CopyOutcome{} : CopyFilePairs(pairs, owner);
+}
+
+QStringList GatherPlan::keptInPlace() const
+{
+    QStringList kept;
+    for (const Entry& entry : entries)
+        if (entry.step == Step::NameTaken || entry.step == Step::UnsafeName)
+            kept << entry.file.source();
+    return kept;
+}
+
+QList<GatherFile> GatherPlan::gathered(const CopyOutcome& copied) const
+{
+    QSet<QString> planned;
+    for (const CopyPair& pair : copies())
+        planned.insert(pair.destination);
+    const QSet<QString> written(copied.copied.cbegin(), copied.copied.cend());
+    const auto arrived = [&](const QString& destination) {
+        return planned.contains(destination) ? written.contains(destination) : QFileInfo(destination).isFile();
+    };
+    QList<GatherFile> files;
+    for (const Entry& entry : entries)
+        if ((entry.step == Step::Copy || entry.step == Step::SameBytes) && arrived(entry.destination))
+            files.append(entry.file);
+    return files;
+}
+
+QList<GatherFile> GatherPlan::inProjectFolder(const CopyOutcome& copied) const
+{
+    QList<GatherFile> files;
+    for (const Entry& entry : entries)
+        if (entry.step == Step::InFolder)
+            files.append(entry.file);
+    return files + gathered(copied);
+}
+
+QList<CopyFailure> GatherPlan::notCopied(const CopyOutcome& copied) const
+{
+    QHash<QString, QString> reasons;
+    for (const CopyFailure& failure : copied.failures)
+        reasons.insert(failure.destination, failure.reason);
+    const QSet<QString> written(copied.copied.cbegin(), copied.copied.cend());
+    QList<CopyFailure> failures;
+    for (const Entry& entry : entries) {
+        if (entry.step == Step::Missing)
+            failures.append({entry.file.source(), {}, QObject::tr("the file does not exist")});
+        else if (entry.step == Step::Copy && !written.contains(entry.destination))
+            failures.append({entry.file.source(), entry.destination,
+                             reasons.value(entry.destination, QObject::tr("the copy was cancelled"))});
+    }
+    return failures;
+}
