@@ -483,8 +483,7 @@ TEST_F(CardWriteTest, TheWriteButtonStopsWhenTheSelectionIsCancelled)
     Project = project;
     QWidget editor;
     fakeCardReader(false);
-    dialogs->answer(Answer::Ok) // no card found
-        .onModal([](QDialog* d) { QTest::mouseClick(d->findChild<QWidget*>("picCancel"), Qt::LeftButton); });
+    dialogs->onModal([](QDialog* d) { QTest::mouseClick(d->findChild<QWidget*>("picCancel"), Qt::LeftButton); });
     EXPECT_FALSE(writeCardFromEditor(&editor));
     EXPECT_TRUE(CardSelectionCancelled);
     EXPECT_TRUE(cardContents().isEmpty());
