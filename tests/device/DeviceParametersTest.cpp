@@ -221,15 +221,21 @@ TEST(DeviceParameterWriter, MissingFileStaysMissing)
 // How many times a file of `folder` was put in place by a rename while `action` ran.
 int renamesInto(const QString& folder, const std::function<void()>& action)
 {
+    // Each rename queues a "moved from" and a "moved to" event; watching both keeps the kernel from
+    // merging the identical "moved to" events of successive renames into one.
     const int fd = inotify_init1(IN_NONBLOCK);
-    if (fd < 0 || inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_MOVED_TO) < 0)
+    if (fd < 0 || inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_MOVED_FROM | IN_MOVED_TO) < 0)
         return -1;
     action();
     int renames = 0;
     alignas(inotify_event) char buffer[64 * 1024];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-        for (char* p = buffer; p < buffer + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
-            ++renames;
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            renames += (event->mask & IN_MOVED_TO) ? 1 : 0;
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
     close(fd);
     return renames;
 }
