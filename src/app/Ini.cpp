@@ -99,6 +99,8 @@ void IniText::setValue(const QString& section, const QString& key, const QString
 
 QString readIniValue(const QString& file, const QString& section, const QString& key, const QString& defaultValue)
 {
+    if (isTooLargeToRead(file))
+        warnFileTooLarge(file);
     QString value;
     if (auto ini = IniText::read(file))
         value = ini->value(section, key).value_or(QString());
@@ -131,10 +133,6 @@ QString ReadIni(const QString& file, const QString& section, const QString& key,
             endProgram();
             return defaultValue;
         }
-    }
-    if (isTooLargeToRead(file)) {
-        warnFileTooLarge(file);
-        return defaultValue;
     }
     return readIniValue(file, section, key, defaultValue);
 }

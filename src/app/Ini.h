@@ -44,7 +44,8 @@ struct IniEntry {
 bool WriteIniValues(const QString& file, const QList<IniEntry>& entries);
 bool WriteIni(const QString& file, const QString& section, const QString& key, const QString& value);
 
-// Reads one value without touching a missing file and without any message.
+// Reads one value without touching a missing file; a file too large to read gives the default
+// after the warning of warnFileTooLarge.
 QString readIniValue(const QString& file, const QString& section, const QString& key, const QString& defaultValue);
 
 // The warning for a settings, project or language file that is too large to read, shown once per

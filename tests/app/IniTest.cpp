@@ -126,6 +126,13 @@ TEST(Ini, FileOverTheSizeLimitIsRefusedWithOneWarningNamingIt)
     ASSERT_EQ(dialogs->prompts().size(), 1);
     EXPECT_TRUE(dialogs->prompts()[0].text.contains(program.path("huge.ini")));
     EXPECT_EQ(readTextFile(program.path("huge.ini")), std::nullopt);
+
+    // A project file read back from a card goes through readIniValue.
+    writeSparseIni(program.path("Config.cfg"), kTextFileSizeLimit + 1);
+    dialogs->answer(Answer::Ok);
+    EXPECT_EQ(readIniValue(program.path("Config.cfg"), "Config", "A", "d"), "d");
+    ASSERT_EQ(dialogs->prompts().size(), 2);
+    EXPECT_TRUE(dialogs->prompts()[1].text.contains(program.path("Config.cfg")));
 }
 
 // Texts whose Windows-1252 bytes are also valid UTF-8 of other characters, and texts whose
