@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -41,6 +42,13 @@ bool sameName(const QString& a, const QString& b)
 } // namespace
 
 IniText IniText::fromText(const QString& text) { return IniText(splitLines(text)); }
+
+std::optional<IniText> IniText::read(const QString& file)
+{
+    if (auto lines = readTextLines(file))
+        return IniText(std::move(*lines));
+    return std::nullopt;
+}
 
 std::optional<QString> IniText::value(const QString& section, const QString& key) const
 {
@@ -89,13 +97,26 @@ void IniText::setValue(const QString& section, const QString& key, const QString
     m_lines.append(entry);
 }
 
-QString readIniValue(const QString& file, const QString& section, const QString& key,
-                     const QString& defaultValue, int limit)
+QString readIniValue(const QString& file, const QString& section, const QString& key, const QString& defaultValue)
 {
+    if (isTooLargeToRead(file))
+        warnFileTooLarge(file);
     QString value;
-    if (auto lines = readTextLines(file))
-        value = IniText(*lines).value(section, key).value_or(QString()).left(limit);
+    if (auto ini = IniText::read(file))
+        value = ini->value(section, key).value_or(QString());
     return value.isEmpty() ? defaultValue : value;
+}
+
+void warnFileTooLarge(const QString& file)
+{
+    static QSet<QString> warned;
+    if (warned.contains(file))
+        return;
+    warned.insert(file);
+    if (AppSettings.DebugLogging)
+        WriteLog("Read file " + file + ": larger than " + QString::number(kTextFileSizeLimit) + " bytes, not read");
+    showMessageBox(nullptr, MessageIcon::Warning, MessageButtons::Ok, "Configuration file too large",
+                   "The file " + file + " is larger than 1 MiB and cannot be read.");
 }
 
 QString ReadIni(const QString& file, const QString& section, const QString& key, const QString& defaultValue)
@@ -113,19 +134,38 @@ QString ReadIni(const QString& file, const QString& section, const QString& key,
             return defaultValue;
         }
     }
-    return readIniValue(file, section, key, defaultValue, kIniValueLimit);
+    return readIniValue(file, section, key, defaultValue);
 }
 
-void WriteIni(const QString& file, const QString& section, const QString& key, const QString& value)
+bool WriteIniValues(const QString& file, const QList<IniEntry>& entries)
 {
-    auto lines = QFileInfo::exists(file) ? readTextLines(file) : std::nullopt;
-    if (!lines) {
-        if (AppSettings.DebugLogging)
-            WriteLog("Scrittura file " + file + "Sezione [" + section + "] Parametro=" + key + " Valore=" + value
-                     + " : Errore lettura parametri - errore:file inesistente");
-        return;
+    const auto logFailure = [&](const QString& reason) {
+        if (!AppSettings.DebugLogging)
+            return;
+        for (const IniEntry& e : entries)
+            WriteLog("Scrittura file " + file + "Sezione [" + e.section + "] Parametro=" + e.key + " Valore=" + e.value
+                     + " : " + reason);
+    };
+    if (!QFileInfo::exists(file)) {
+        logFailure("Errore lettura parametri - errore:file inesistente");
+        return false;
     }
-    IniText ini(*lines);
-    ini.setValue(section, key, value);
-    writeLinesAtomically(file, ini.lines());
+    auto ini = IniText::read(file);
+    if (!ini) {
+        logFailure(isTooLargeToRead(file) ? "Errore lettura parametri - errore:file troppo grande"
+                                          : "Errore lettura parametri - errore:file illeggibile");
+        return false;
+    }
+    for (const IniEntry& e : entries)
+        ini->setValue(e.section, e.key, e.value);
+    if (!writeLinesAtomically(file, ini->lines())) {
+        logFailure("Errore scrittura file");
+        return false;
+    }
+    return true;
+}
+
+bool WriteIni(const QString& file, const QString& section, const QString& key, const QString& value)
+{
+    return WriteIniValues(file, {{section, key, value}});
 }

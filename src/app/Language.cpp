@@ -9,35 +9,29 @@
 #include "app/TextFile.h"
 #include "app/Widgets.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
 #include <QWidget>
 
 namespace {
 
-// Screens look up dozens of codes while they load; the parsed language file is kept until the
-// file changes on disk.
+// Screens look up dozens of codes while they load. The file is read for every look-up, but it is
+// parsed again only when its content differs from the one parsed last.
 struct LanguageCache {
     QString path;
-    qint64 size = -1;
-    QDateTime modified;
-    std::optional<IniText> ini;
+    QByteArray content;
+    IniText ini;
 };
 
 const IniText* parsedLanguageFile(const QString& path)
 {
-    static LanguageCache cache;
-    const QFileInfo info(path);
-    if (!info.exists())
+    static std::optional<LanguageCache> cache;
+    auto bytes = readTextBytes(path);
+    if (!bytes)
         return nullptr;
-    if (cache.ini && cache.path == path && cache.size == info.size() && cache.modified == info.lastModified())
-        return &*cache.ini;
-    auto lines = readTextLines(path);
-    if (!lines)
-        return nullptr;
-    cache = {path, info.size(), info.lastModified(), IniText(*lines)};
-    return &*cache.ini;
+    if (!cache || cache->path != path || cache->content != *bytes)
+        cache = LanguageCache{path, *bytes, IniText::fromText(decodeText(*bytes))};
+    return &cache->ini;
 }
 
 bool hasCaptionPrefix(const QString& name)
@@ -74,9 +68,14 @@ QString ReadLanguageValue(const QString& file, const QString& section, const QSt
 
 QString GetString(const QString& code)
 {
-    if (!QFileInfo::exists(AppSettings.LanguageFilePath))
+    const QString& file = AppSettings.LanguageFilePath;
+    if (!QFileInfo::exists(file))
         return {};
-    return ReadLanguageValue(AppSettings.LanguageFilePath, "Strings", code, "");
+    if (isTooLargeToRead(file)) {
+        warnFileTooLarge(file);
+        return {};
+    }
+    return ReadLanguageValue(file, "Strings", code, "");
 }
 
 void InitLanguage()

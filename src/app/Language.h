@@ -13,7 +13,8 @@ void InitLanguage();
 // texts of group + Tag (four digits), then the window caption to item 0000 when it has one.
 void TranslateForm(QWidget* form, int formNumber);
 
-// The text of `code` in [Strings] of the active language file; empty when missing.
+// The text of `code` in [Strings] of the active language file; empty when missing. A language
+// file too large to read gives empty texts after one warning.
 QString GetString(const QString& code);
 
 // Like ReadIni, with at most 253 characters and no creation of a missing file.

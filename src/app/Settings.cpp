@@ -15,10 +15,11 @@ void LoadSettings()
     const QString settings = settingsFilePath();
     AppSettings.ProjectsDir = ReadIni(settings, "Path", "ProjectsDir", "");
     if (AppSettings.ProjectsDir.isEmpty()) {
-        WriteIni(settings, "Path", "ProjectsDir", defaultProjectsFolder());
+        const bool written = WriteIni(settings, "Path", "ProjectsDir", defaultProjectsFolder());
         QDir().mkdir(defaultProjectsFolder());
         yieldToEvents();
-        AppSettings.ProjectsDir = ReadIni(settings, "Path", "ProjectsDir", "");
+        // A settings file that cannot be written (WriteIni logs why) leaves the default for this run.
+        AppSettings.ProjectsDir = written ? ReadIni(settings, "Path", "ProjectsDir", "") : defaultProjectsFolder();
     }
     const QString external = ReadIni(settings, "Config", "UseExternalPlayer", "");
     if (!external.isEmpty()) {
@@ -37,4 +38,4 @@ QString lastMp3Folder()
     return ReadIni(settingsFilePath(), "Path", "LastMp3Dir", music);
 }
 
-void rememberMp3Folder(const QString& folder) { WriteIni(settingsFilePath(), "Path", "LastMp3Dir", folder); }
+bool rememberMp3Folder(const QString& folder) { return WriteIni(settingsFilePath(), "Path", "LastMp3Dir", folder); }

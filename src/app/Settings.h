@@ -4,10 +4,11 @@
 #include <QString>
 
 // Fills AppSettings.ProjectsDir and AppSettings.UseExternalPlayer, completing the file on first start.
+// When the file cannot be completed, the defaults hold for this run.
 void LoadSettings();
 
 QString defaultProjectsFolder(); // <program folder>/Projects
 
 // The folder the MP3 pickers start in: [Path] LastMp3Dir, or the user's music folder.
 QString lastMp3Folder();
-void rememberMp3Folder(const QString& folder);
+bool rememberMp3Folder(const QString& folder); // false when the settings file was not written (logged)

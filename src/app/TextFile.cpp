@@ -1,6 +1,7 @@
 #include "app/TextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -65,7 +66,9 @@ QString decodeText(const QByteArray& bytes)
 
 QByteArray encodeText(const QString& text)
 {
-    if (auto bytes = encodeCp1252(text))
+    // Windows-1252 bytes that form valid UTF-8 ("È…" is C8 85, the UTF-8 of "ȅ") would be read
+    // back as UTF-8: such a text is written in UTF-8 itself.
+    if (auto bytes = encodeCp1252(text); bytes && decodeText(*bytes) == text)
         return *bytes;
     return text.toUtf8();
 }
@@ -96,12 +99,30 @@ QString joinLines(const QStringList& lines)
     return text;
 }
 
-std::optional<QString> readTextFile(const QString& path)
+std::optional<QByteArray> readTextBytes(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kTextFileSizeLimit)
         return std::nullopt;
-    return decodeText(file.readAll());
+    // A device or pipe reports no size: it is read up to one byte past the limit.
+    QByteArray bytes = file.read(kTextFileSizeLimit + 1);
+    if (bytes.size() > kTextFileSizeLimit || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+bool isTooLargeToRead(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > kTextFileSizeLimit;
+}
+
+std::optional<QString> readTextFile(const QString& path)
+{
+    auto bytes = readTextBytes(path);
+    if (!bytes)
+        return std::nullopt;
+    return decodeText(*bytes);
 }
 
 std::optional<QStringList> readTextLines(const QString& path)

@@ -170,12 +170,18 @@ void frmConfig::Salva()
         showMessageBox(this, MessageIcon::Information, MessageButtons::Ok, GetString("0090010"), GetString("0090015"));
         return;
     }
-    WriteIni(settings, "Path", "ProjectsDir", AddBackslash(folder));
-    WriteIni(settings, "Config", "UseExternalPlayer", m_optExternal->isChecked() ? "1" : "0");
+    QList<IniEntry> entries = {{"Path", "ProjectsDir", AddBackslash(folder)},
+                               {"Config", "UseExternalPlayer", m_optExternal->isChecked() ? "1" : "0"}};
+    if (m_cmbLanguage->currentIndex() >= 0)
+        entries.append({"Config", "LanguageFile", m_cmbLanguage->currentText() + ".lan"});
+    if (!WriteIniValues(settings, entries)) {
+        // The changes stay pending, so the user can try again or leave knowing they are lost.
+        showMessageBox(this, MessageIcon::Warning, MessageButtons::Ok, GetString("0090010"),
+                       GetString("0090020") + "\r\n" + settings);
+        return;
+    }
     showMessageBox(this, MessageIcon::Information, MessageButtons::Ok, GetString("0090010"), GetString("0090009"));
     m_cmdSave->setEnabled(false);
-    if (m_cmbLanguage->currentIndex() >= 0)
-        WriteIni(settings, "Config", "LanguageFile", m_cmbLanguage->currentText() + ".lan");
     ShowSaveButton(false);
 }
 

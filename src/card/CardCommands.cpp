@@ -24,7 +24,7 @@ namespace {
 void chooseLanguage()
 {
     const QString folder = AddBackslash(languageFolder());
-    const QString configured = readIniValue(settingsFilePath(), "Config", "LanguageFile", "", kIniValueLimit);
+    const QString configured = readIniValue(settingsFilePath(), "Config", "LanguageFile", "");
     if (!configured.isEmpty())
         AppSettings.LanguageFilePath = folder + configured;
     else if (isItalianItalyLocale() && QFileInfo::exists(folder + "Italiano.lan"))

@@ -70,9 +70,9 @@ QString readDeviceParameter(const QString& configTxt, const QString& key)
     return ReadIni(configTxt, kDeviceSection, key, "");
 }
 
-void writeDeviceParameter(const QString& configTxt, const QString& key, const QString& value)
+bool writeDeviceParameter(const QString& configTxt, const QString& key, const QString& value)
 {
-    WriteIni(configTxt, kDeviceSection, key, value);
+    return WriteIni(configTxt, kDeviceSection, key, value);
 }
 
 bool DeviceParameter::allows(int value) const
@@ -207,9 +207,10 @@ EditorParameters readEditorParameters(const QString& configTxt, bool readLoopMod
     return p;
 }
 
-void writeEditorParameters(const QString& configTxt, const EditorParameters& values, const ShownSections& shown)
+bool writeEditorParameters(const QString& configTxt, const EditorParameters& values, const ShownSections& shown)
 {
-    const auto write = [&](const char* key, const QString& value) { writeDeviceParameter(configTxt, key, value); };
+    QList<IniEntry> entries;
+    const auto write = [&](const char* key, const QString& value) { entries.append({kDeviceSection, key, value}); };
     const auto flag = [](bool on) { return QString(on ? "1" : "0"); };
     write("LOUT", QString::number(values.volume));
     write("LLOU", QString::number(values.loudness));
@@ -226,6 +227,7 @@ void writeEditorParameters(const QString& configTxt, const EditorParameters& val
     }
     if (shown.loopMode)
         write("MPLL", values.loop ? "5" : "6");
+    return WriteIniValues(configTxt, entries);
 }
 
 QString VolumeText(int position)

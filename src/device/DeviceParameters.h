@@ -3,8 +3,8 @@
 // player configuration editor's sections a player shows, the editor's reading rules and its writer,
 // and the texts of the level sliders.
 //
-// The program never rewrites Config.txt as a whole: every value is read with ReadIni and written
-// with WriteIni, one entry at a time, so the template's order, unknown lines and comments survive.
+// Values are read with ReadIni and set in place with WriteIni/WriteIniValues, so the template's
+// order, unknown lines and comments survive every write.
 
 #include <QList>
 #include <QString>
@@ -18,9 +18,9 @@ inline constexpr const char* kDeviceFileName = "Config.txt";
 QString deviceParameterFile(const QString& projectFolder);
 
 // One entry of section "Config": ReadIni with an empty default (a missing file is created after
-// ReadIni's warning), WriteIni (a missing file stays missing). The one access path of every writer.
+// ReadIni's warning), WriteIni (a missing file stays missing; false when nothing was written).
 QString readDeviceParameter(const QString& configTxt, const QString& key);
-void writeDeviceParameter(const QString& configTxt, const QString& key, const QString& value);
+bool writeDeviceParameter(const QString& configTxt, const QString& key, const QString& value);
 
 // ---- catalogue ----
 
@@ -83,9 +83,10 @@ struct EditorParameters {
 // MPLL is not read and `loop` keeps its default.
 EditorParameters readEditorParameters(const QString& configTxt, bool readLoopMode);
 
-// AggiornaFile_ConfigTXT: writes the editor's parameters, each with one WriteIni, in the fixed
-// order; the option keys only while their section is shown.
-void writeEditorParameters(const QString& configTxt, const EditorParameters& values, const ShownSections& shown);
+// AggiornaFile_ConfigTXT: sets the editor's parameters in the fixed order, the option keys only
+// while their section is shown, with one rewrite of Config.txt (the old file or the new one, never
+// a mix). False when the file is missing or could not be written.
+bool writeEditorParameters(const QString& configTxt, const EditorParameters& values, const ShownSections& shown);
 
 // A value made of decimal digits only, taken as a whole number; nullopt for anything else
 // (letters, signs, blanks inside, empty). Leading zeros are allowed ("007" gives 7).

@@ -84,7 +84,9 @@ SaveOutcome saveProject(ProjectSaveJob& job, ProgressWindow& progress, QWidget* 
         outcome.failedFiles << projectFilePath(project.ProjectFolder);
 
     if (!OperationCancelled) {
-        writeEditorParameters(deviceParameterFile(project.ProjectFolder), job.parameters, job.shown);
+        const QString configTxt = deviceParameterFile(project.ProjectFolder);
+        if (!writeEditorParameters(configTxt, job.parameters, job.shown))
+            outcome.failedFiles << configTxt;
         progress.setOperazione(GetString("0070003"));
         progress.Step(0, false);
         if (WriteProjectReport(projectReportContent(project, job.showsAnalyzer, job.inputs)).isEmpty())

@@ -24,7 +24,7 @@ const QStringList kProjectFilePatterns = {"*.txt", "*.cfg", "*.mdb", "*.htm", "*
 void readNumber(const QString& file, const char* key, int& field, const QString& fallback = {})
 {
     bool ok = false;
-    const int value = readIniValue(file, kProjectSection, key, fallback, kIniValueLimit).toInt(&ok);
+    const int value = readIniValue(file, kProjectSection, key, fallback).toInt(&ok);
     if (ok)
         field = value;
 }
@@ -69,13 +69,13 @@ void readProjectFile(const QString& folder, ProjectRecord& project)
 {
     const QString file = projectFilePath(folder);
     project.ProjectFolder = folder;
-    project.ProjectName = readIniValue(file, kProjectSection, "ProjectName", "", kIniValueLimit);
+    project.ProjectName = readIniValue(file, kProjectSection, "ProjectName", "");
     if (project.ProjectName.isEmpty())
         project.ProjectName = ExtractFileName(QDir::cleanPath(folder));
     readNumber(file, "PlayerType", project.PlayerType);
     project.PlayerName = PlayerTypeName(project.PlayerType);
     readNumber(file, "PlayerConfig", project.PlayerConfig);
-    project.PlayerConfigDesc = readIniValue(file, kProjectSection, "PlayerConfigDesc", "", kIniValueLimit);
+    project.PlayerConfigDesc = readIniValue(file, kProjectSection, "PlayerConfigDesc", "");
     readNumber(file, "PlayerMode", project.PlayerMode);
     int analyzer = project.Analyzer ? 1 : 0;
     readNumber(file, "Analyzer", analyzer, "0");
@@ -122,7 +122,7 @@ CardProjectName readCardProjectName(const QString& cardPath)
     const QFileInfo info(AddBackslash(cardPath) + file);
     if (file.isEmpty() || info.isSymLink() || !info.isFile())
         return result;
-    result.name = readIniValue(AddBackslash(cardPath) + file, kProjectSection, "ProjectName", "", kIniValueLimit);
+    result.name = readIniValue(AddBackslash(cardPath) + file, kProjectSection, "ProjectName", "");
     if (result.name.isEmpty())
         result.status = CardProjectName::Status::Empty;
     else if (!isUsableProjectName(result.name))

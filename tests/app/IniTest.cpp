@@ -4,6 +4,7 @@
 #include "support/TestProgram.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"LfOnly", "[Config]\nA=1\nB=2\n", "Config", "B", "2"},
         IniCase{"Utf8Bytes", "[Config]\r\nA=caf\xc3\xa9\r\n", "Config", "A", "caf\xc3\xa9"},
         IniCase{"Windows1252Bytes", "[Config]\r\nA=caf\xe9 \x80\r\n", "Config", "A", "caf\xc3\xa9 \xe2\x82\xac"},
-        IniCase{"ValueCutTo99", "[Config]\r\nA=" + QByteArray(120, 'x') + "\r\n", "Config", "A",
-                "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"}),
+        IniCase{"LongValueReadWhole", "[Config]\r\nA=" + QByteArray(139, 'x') + "\r\n", "Config", "A",
+                "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Ini, MissingFileIsCreatedWithOneWarning)
@@ -85,6 +86,88 @@ TEST(Ini, WriteToMissingFileLeavesDiskUnchanged)
     TestProgram program;
     WriteIni(program.path("absent.ini"), "Config", "A", "1");
     EXPECT_FALSE(QFile::exists(program.path("absent.ini")));
+}
+
+// A file of `size` bytes that starts with "[Config]" and A=1; the rest is a hole of zero bytes.
+void writeSparseIni(const QString& path, qint64 size)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Config]\r\nA=1\r\n");
+    ASSERT_TRUE(f.resize(size));
+}
+
+TEST(Ini, WritesReportWhetherTheFileWasWritten)
+{
+    TestProgram program;
+    program.writeFile("f.ini", "[Config]\r\n");
+    writeSparseIni(program.path("huge.ini"), kTextFileSizeLimit + 1);
+    EXPECT_TRUE(WriteIni(program.path("f.ini"), "Config", "A", "1"));
+    EXPECT_TRUE(WriteIniValues(program.path("f.ini"), {{"Config", "B", "2"}, {"Path", "C", "3"}}));
+    EXPECT_EQ(program.readFile("f.ini"), "[Config]\r\nA=1\r\nB=2\r\n[Path]\r\nC=3\r\n");
+    EXPECT_FALSE(WriteIni(program.path("absent.ini"), "Config", "A", "1"));
+    EXPECT_FALSE(WriteIniValues(program.path("huge.ini"), {{"Config", "A", "2"}}));
+    EXPECT_EQ(QFileInfo(program.path("huge.ini")).size(), kTextFileSizeLimit + 1);
+}
+
+TEST(Ini, FileOverTheSizeLimitIsRefusedWithOneWarningNamingIt)
+{
+    TestProgram program;
+    ScopedDialogs dialogs;
+    writeSparseIni(program.path("limit.ini"), kTextFileSizeLimit);
+    writeSparseIni(program.path("huge.ini"), kTextFileSizeLimit + 1);
+    EXPECT_EQ(ReadIni(program.path("limit.ini"), "Config", "A", "d"), "1");
+    EXPECT_TRUE(dialogs->prompts().isEmpty());
+
+    dialogs->answer(Answer::Ok);
+    EXPECT_EQ(ReadIni(program.path("huge.ini"), "Config", "A", "d"), "d");
+    EXPECT_EQ(ReadIni(program.path("huge.ini"), "Config", "A", "d"), "d");
+    EXPECT_EQ(readIniValue(program.path("huge.ini"), "Config", "A", "d"), "d");
+    ASSERT_EQ(dialogs->prompts().size(), 1);
+    EXPECT_TRUE(dialogs->prompts()[0].text.contains(program.path("huge.ini")));
+    EXPECT_EQ(readTextFile(program.path("huge.ini")), std::nullopt);
+
+    // A project file read back from a card goes through readIniValue.
+    writeSparseIni(program.path("Config.cfg"), kTextFileSizeLimit + 1);
+    dialogs->answer(Answer::Ok);
+    EXPECT_EQ(readIniValue(program.path("Config.cfg"), "Config", "A", "d"), "d");
+    ASSERT_EQ(dialogs->prompts().size(), 2);
+    EXPECT_TRUE(dialogs->prompts()[1].text.contains(program.path("Config.cfg")));
+}
+
+// Texts whose Windows-1252 bytes are also valid UTF-8 of other characters, and texts whose
+// Windows-1252 bytes are not: each reads back as written.
+TEST(TextFile, WrittenTextReadsBackIdentically)
+{
+    struct Case {
+        const char* text; // UTF-8 of the text written
+        const char* bytesOnDisk;
+    };
+    const Case cases[] = {
+        {"CAFF\xc3\x88\xe2\x80\xa6", "CAFF\xc3\x88\xe2\x80\xa6\r\n"}, // CAFFÈ…: C8 85 would read as ȅ
+        {"\xc3\x82\xc2\xa9", "\xc3\x82\xc2\xa9\r\n"},                   // Â©: C2 A9 would read as ©
+        {"caf\xc3\xa9 \xe2\x82\xac", "caf\xe9 \x80\r\n"},              // café €: Windows-1252
+        {"plain", "plain\r\n"},
+    };
+    for (const Case& c : cases) {
+        TestProgram program;
+        const QString text = QString::fromUtf8(c.text);
+        ASSERT_TRUE(writeTextFileAtomically(program.path("t.txt"), text + "\r\n"));
+        EXPECT_EQ(readTextLines(program.path("t.txt")), QStringList{text}) << c.text;
+        QFile f(program.path("t.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray(c.bytesOnDisk)) << c.text;
+    }
+}
+
+TEST(Ini, WritingOneKeyKeepsTheOthers)
+{
+    TestProgram program;
+    program.writeFile("f.ini", "[Config]\r\n");
+    const QString caffe = QString::fromUtf8("CAFF\xc3\x88\xe2\x80\xa6");
+    ASSERT_TRUE(WriteIni(program.path("f.ini"), "Config", "A", caffe));
+    ASSERT_TRUE(WriteIni(program.path("f.ini"), "Config", "B", "x"));
+    EXPECT_EQ(ReadIni(program.path("f.ini"), "Config", "A", ""), caffe);
 }
 
 TEST(Ini, WriteKeepsWindows1252AndFallsBackToUtf8)

@@ -1,10 +1,14 @@
 #include "app/AppState.h"
 #include "app/Language.h"
+#include "app/TextFile.h"
 #include "app/Widgets.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
@@ -96,6 +100,37 @@ TEST_F(LanguageTest, LanguageTextIsReadAfreshWhenTheFileChanges)
     EXPECT_EQ(GetString("0010001"), "Old");
     writeLanguage("English.lan", {"0010001=New text"});
     EXPECT_EQ(GetString("0010001"), "New text");
+}
+
+// A rewrite of the same size within the file system's time resolution is still seen.
+TEST_F(LanguageTest, SameSizeRewriteWithTheSameModificationTimeIsSeen)
+{
+    writeLanguage("English.lan", {"0010001=Old"});
+    const QString file = program.path("Language/English.lan");
+    AppSettings.LanguageFilePath = file;
+    const QDateTime modified = QFileInfo(file).lastModified();
+    EXPECT_EQ(GetString("0010001"), "Old");
+    writeLanguage("English.lan", {"0010001=New"});
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_EQ(GetString("0010001"), "New");
+}
+
+TEST_F(LanguageTest, FileOverTheSizeLimitGivesEmptyTextsAfterOneWarningNamingIt)
+{
+    ScopedDialogs dialogs;
+    dialogs->answer(Answer::Ok);
+    const QString file = program.path("Language/English.lan");
+    writeLanguage("English.lan", {"0010001=Text"});
+    QFile f(file);
+    ASSERT_TRUE(f.resize(kTextFileSizeLimit + 1));
+    AppSettings.LanguageFilePath = file;
+    EXPECT_EQ(GetString("0010001"), "");
+    EXPECT_EQ(GetString("0010001"), "");
+    ASSERT_EQ(dialogs->prompts().size(), 1);
+    EXPECT_TRUE(dialogs->prompts()[0].text.contains(file));
 }
 
 TEST_F(LanguageTest, TranslateFormUsesPrefixAndPaddedTag)

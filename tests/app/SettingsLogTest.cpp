@@ -2,10 +2,12 @@
 #include "app/Ini.h"
 #include "app/Log.h"
 #include "app/Settings.h"
+#include "app/TextFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -47,13 +49,33 @@ TEST(Settings, UseExternalPlayerValues)
     }
 }
 
-TEST(Settings, LongProjectsFolderIsCutTo99Characters)
+TEST(Settings, LongProjectsFolderIsReadWhole)
 {
     TestProgram program;
-    const QString longPath = "/" + QString(119, 'p');
+    const QString longPath = "/" + QString(138, 'p');
     program.writeSettings({"[Path]", "ProjectsDir=" + longPath, "[Config]", "UseExternalPlayer=0"});
     LoadSettings();
-    EXPECT_EQ(AppSettings.ProjectsDir, longPath.left(99));
+    EXPECT_EQ(AppSettings.ProjectsDir, longPath);
+}
+
+// A settings file too large to read is neither read nor rewritten: the defaults hold for the run.
+TEST(Settings, FileOverTheSizeLimitGivesTheDefaultsAfterOneWarning)
+{
+    TestProgram program;
+    ScopedDialogs dialogs;
+    dialogs->answer(Answer::Ok);
+    {
+        QFile f(program.settingsFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Path]\r\nProjectsDir=/elsewhere\r\n[Config]\r\nUseExternalPlayer=1\r\n");
+        ASSERT_TRUE(f.resize(kTextFileSizeLimit + 1));
+    }
+    LoadSettings();
+    EXPECT_EQ(AppSettings.ProjectsDir, program.path("Projects"));
+    EXPECT_FALSE(AppSettings.UseExternalPlayer);
+    ASSERT_EQ(dialogs->prompts().size(), 1);
+    EXPECT_TRUE(dialogs->prompts()[0].text.contains(program.settingsFile()));
+    EXPECT_EQ(QFileInfo(program.settingsFile()).size(), kTextFileSizeLimit + 1);
 }
 
 TEST(Log, EnableDebugSwitchesTheLogOn)

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -26,7 +27,8 @@ protected:
     {
         program.writeFile("Language/English.lan",
                           "[Strings]\r\n0090008=Leave without saving?\r\n0090009=Settings saved\r\n"
-                          "0090010=Configuration\r\n0090015=That folder does not exist\r\n0090005=Choose the folder\r\n");
+                          "0090010=Configuration\r\n0090015=That folder does not exist\r\n0090005=Choose the folder\r\n"
+                          "0090020=Not written:\r\n");
         program.writeFile("Language/Italiano.lan", "[Strings]\r\n");
         QDir().mkpath(program.path("Projects"));
         program.writeSettings({"[Config]", "UseExternalPlayer=0", "LanguageFile=Italiano.lan", "[Path]",
@@ -103,6 +105,21 @@ TEST_F(frmConfigTest, AFolderThatVanishedIsRefusedAtSave)
     QTest::mouseClick(control<QToolButton>("cmdSave"), Qt::LeftButton);
     EXPECT_EQ(dialogs->prompts().last().text, "That folder does not exist");
     EXPECT_EQ(setting("Path", "ProjectsDir"), program.path("Projects"));
+    EXPECT_TRUE(saveShown());
+}
+
+// A settings file that cannot be written is named, and the changes stay pending.
+TEST_F(frmConfigTest, AFailedWriteIsReportedAndTheChangesStayPending)
+{
+    open();
+    control<QRadioButton>("optExternal")->click();
+    QFile::remove(program.settingsFile());
+    dialogs->answer(Answer::Ok);
+    QTest::mouseClick(control<QToolButton>("cmdSave"), Qt::LeftButton);
+    ASSERT_EQ(dialogs->prompts().size(), 1);
+    EXPECT_EQ(dialogs->prompts()[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(dialogs->prompts()[0].text, "Not written:\r\n" + program.settingsFile());
+    EXPECT_FALSE(QFile::exists(program.settingsFile()));
     EXPECT_TRUE(saveShown());
 }
 

@@ -5,7 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -208,9 +213,48 @@ TEST(DeviceParameterWriter, AddsLoopModeAtTheEndOfTheSectionInReplayMode9)
 TEST(DeviceParameterWriter, MissingFileStaysMissing)
 {
     TestProgram program;
-    writeEditorParameters(program.path("Config.txt"), edited(), shownSections(1, 0, 0));
+    EXPECT_FALSE(writeEditorParameters(program.path("Config.txt"), edited(), shownSections(1, 0, 0)));
     EXPECT_FALSE(QFile::exists(program.path("Config.txt")));
 }
+
+#ifdef Q_OS_LINUX
+// How many times a file of `folder` was put in place by a rename while `action` ran.
+int renamesInto(const QString& folder, const std::function<void()>& action)
+{
+    // Each rename queues a "moved from" and a "moved to" event; watching both keeps the kernel from
+    // merging the identical "moved to" events of successive renames into one.
+    const int fd = inotify_init1(IN_NONBLOCK);
+    if (fd < 0 || inotify_add_watch(fd, QFile::encodeName(folder).constData(), IN_MOVED_FROM | IN_MOVED_TO) < 0)
+        return -1;
+    action();
+    int renames = 0;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            renames += (event->mask & IN_MOVED_TO) ? 1 : 0;
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(fd);
+    return renames;
+}
+
+// The editor's parameters replace Config.txt in one step: a crash leaves the old file or the new
+// one, never a file with some of the values.
+TEST(DeviceParameterWriter, OneSaveReplacesTheFileOnce)
+{
+    TestProgram program;
+    program.writeFile("Project/Config.txt", kMessyFile);
+    bool written = false;
+    const int renames = renamesInto(program.path("Project"), [&] {
+        written = writeEditorParameters(program.path("Project/Config.txt"), edited(), shownSections(1, 0, 0));
+    });
+    EXPECT_TRUE(written);
+    EXPECT_EQ(renames, 1);
+    EXPECT_EQ(ReadIni(program.path("Project/Config.txt"), "Config", "MIRS", ""), "1");
+}
+#endif
 
 TEST(DeviceParameterWriter, OutOfRangeValuesAreReplacedByTheNextSave)
 {

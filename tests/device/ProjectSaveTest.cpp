@@ -266,6 +266,20 @@ TEST_F(ProjectSaveTest, ADifferentFileOfTheSameNameInTheProjectFolderIsKept)
     EXPECT_EQ(dialogs->prompts()[0].text, T("0070026") + "\r\n" + music("door.mp3"));
 }
 
+// Config.txt that cannot be written is named in the warning that ends the save.
+TEST_F(ProjectSaveTest, UnwrittenParameterFileIsNamedInsteadOfTheCompletedMessage)
+{
+    const QString configTxt = deviceParameterFile(Project.ProjectFolder);
+    ASSERT_TRUE(QFile::remove(configTxt));
+    const SaveOutcome outcome = save();
+    EXPECT_FALSE(outcome.completed());
+    EXPECT_EQ(outcome.failedFiles, QStringList{configTxt});
+    dialogs->answer(Answer::Ok);
+    reportSaveOutcome(nullptr, outcome);
+    EXPECT_EQ(dialogs->prompts()[0].title, T("0070007"));
+    EXPECT_EQ(dialogs->prompts()[0].text, T("0030005") + "\r\n" + configTxt);
+}
+
 TEST_F(ProjectSaveTest, AnalyzerWithoutAssociationsIsTheOnlyCopy)
 {
     Project.Analyzer = true;
