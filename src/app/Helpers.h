@@ -63,7 +63,6 @@ struct CopyOutcome {
 class CardRoot {
 public:
     explicit CardRoot(QString path);
-    const QString& path() const { return m_path; }
     // Empty while the path still names the folder found at the start; otherwise why not.
     QString goneBecause() const;
     // The folder opened for reading, or -1 with errno set (ENODEV when the path names another

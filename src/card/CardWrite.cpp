@@ -154,13 +154,13 @@ void CardWriter::copyNow(const QList<CopyPair>& pairs)
     if (pairs.isEmpty())
         return;
     const CopyOutcome copied = CopyFilePairs(pairs, m_card);
+    m_copied << copied.copied;
+    if (!copied.cardGone.isEmpty())
+        cardWentAway(copied.cardGone);
     for (const CopyFailure& failure : copied.failures) {
         notOnCard(failure.destination, failure.reason);
         logLine("Card write: " + failure.source + " -> " + failure.destination + ": " + failure.reason);
     }
-    m_copied << copied.copied;
-    if (!copied.cardGone.isEmpty())
-        cardWentAway(copied.cardGone);
 }
 
 void CardWriter::notOnCard(const QString& destination, const QString& reason)

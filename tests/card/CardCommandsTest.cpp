@@ -172,7 +172,7 @@ TEST_P(CardTroubleTest, WriteCardNamesEveryFileNotOnTheCardWithTheSystemsReason)
 
     EXPECT_EQ(result.status, 1);
     for (const QString& line : GetParam().expectedLines)
-        EXPECT_TRUE(result.err.contains("orvel write-card: " + line.arg(cardFolder()) + "\n"))
+        EXPECT_TRUE(result.err.contains("orvel write-card: " + QString(line).replace("%1", cardFolder()) + "\n"))
             << line.toStdString() << "\n" << result.err.toStdString();
     const QMap<QString, QString> sources = {{"Analyzer.mp3", program.path("Analyzer.mp3")},
                                             {"P01-001.mp3", musicFolder() + "x.mp3"}};
