@@ -7,7 +7,6 @@
 #include "app/Log.h"
 #include "app/ProgramFolder.h"
 #include "app/RowSet.h"
-#include "app/TextFile.h"
 #include "app/Widgets.h"
 #include "card/DiskSpace.h"
 #include "card/ProgressWindow.h"
@@ -16,6 +15,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -43,10 +48,25 @@ void logLine(const QString& text)
 
 bool isLocalPlaylistFile(const QString& name) { return name.endsWith("_LOCAL_.m3u", Qt::CaseInsensitive); }
 
+// Appends the line "test" to the card's test.txt (made when missing, never its folder): empty
+// text when that worked, else the system's reason.
+QString appendProbeLine(const QString& path)
+{
+    const int file = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (file < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const QByteArray line = "test\r\n";
+    const ssize_t written = ::write(file, line.constData(), size_t(line.size()));
+    int error = written < 0 ? errno : written < line.size() ? ENOSPC : 0;
+    if (::close(file) != 0 && !error)
+        error = errno;
+    return error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
+}
+
 class CardWriter {
 public:
     CardWriter(const CardWriteRequest& request, ProgressWindow& progress, CardNotices& notices)
-        : m_request(request), m_progress(progress), m_notices(notices)
+        : m_request(request), m_progress(progress), m_notices(notices), m_card(request.cardPath)
     {
     }
 
@@ -83,6 +103,9 @@ private:
     // a failure when `required`.
     void copyFixedFile(const QString& name, const QString& cardName, bool required);
     void copyNow(const QList<CopyPair>& pairs);
+    void notOnCard(const QString& destination, const QString& reason);
+    // The card is gone: the write copies nothing more, and what it copied went with the card.
+    void cardWentAway(const QString& reason);
     void plan(const QString& source, const QString& cardName);
     void leaveOut(const QString& database, const QString& name, const QString& reason);
     void setStep(const QString& code, bool advance);
@@ -92,6 +115,9 @@ private:
     CardNotices& m_notices;
     CardWriteOutcome m_outcome;
     QList<CopyPair> m_mp3Files;
+    const CardRoot m_card;
+    QString m_cardGone;      // why the card went away during the write; empty while it is there
+    QStringList m_copied;    // the card files written so far
 };
 
 void CardWriter::setStep(const QString& code, bool advance)
@@ -104,10 +130,11 @@ void CardWriter::setStep(const QString& code, bool advance)
 bool CardWriter::probe()
 {
     const QString probeFile = AddBackslash(m_request.cardPath) + "test.txt";
-    const bool written = appendTextLine(probeFile, "test");
+    const QString error = appendProbeLine(probeFile);
     yieldToEvents();
-    if (!written) {
+    if (!error.isEmpty()) {
         QFile::remove(probeFile);
+        m_outcome.problems.append({AddBackslash(m_request.cardPath), error});
         m_notices.notice({GetString("0040037"), GetString("0040048") + ". " + GetString("0040049"),
                           GetString("0140022"), {}});
         return false;
@@ -119,13 +146,34 @@ bool CardWriter::probe()
 
 void CardWriter::copyNow(const QList<CopyPair>& pairs)
 {
+    if (!m_cardGone.isEmpty()) {
+        for (const CopyPair& pair : pairs)
+            notOnCard(pair.destination, m_cardGone);
+        return;
+    }
     if (pairs.isEmpty())
         return;
-    const CopyOutcome copied = CopyFilePairs(pairs);
+    const CopyOutcome copied = CopyFilePairs(pairs, m_card);
+    m_copied << copied.copied;
+    if (!copied.cardGone.isEmpty())
+        cardWentAway(copied.cardGone);
     for (const CopyFailure& failure : copied.failures) {
-        m_outcome.problems.append({ExtractFileName(failure.destination), failure.reason});
+        notOnCard(failure.destination, failure.reason);
         logLine("Card write: " + failure.source + " -> " + failure.destination + ": " + failure.reason);
     }
+}
+
+void CardWriter::notOnCard(const QString& destination, const QString& reason)
+{
+    m_outcome.problems.append({ExtractFileName(destination), reason});
+}
+
+void CardWriter::cardWentAway(const QString& reason)
+{
+    m_cardGone = reason;
+    logLine("Card write: the card " + m_request.cardPath + " has gone: " + reason);
+    for (const QString& destination : std::exchange(m_copied, {}))
+        notOnCard(destination, reason);
 }
 
 void CardWriter::copyFixedFile(const QString& name, const QString& cardName, bool required)
@@ -167,7 +215,7 @@ void CardWriter::copyPlaylistAndScheduleFiles()
         if (!(withoutLocalPlaylists && isLocalPlaylistFile(name)))
             playlists.append({projectPath(name), cardPath(name)});
     copyNow(playlists);
-    if (withoutLocalPlaylists) {
+    if (withoutLocalPlaylists && m_cardGone.isEmpty()) {
         for (const QString& name : filesMatching(m_request.cardPath, "*_LOCAL_.m3u")) {
             QFile file(AddBackslash(m_request.cardPath) + name);
             if (!file.remove())
@@ -294,8 +342,13 @@ void CardWriter::stopForMissingFile(const QString& path)
 
 void CardWriter::flushCard()
 {
+    if (!m_cardGone.isEmpty())
+        return;
     const QString error = flushFileSystem(m_request.cardPath);
-    if (!error.isEmpty())
+    // A card that went away after the last copy took the files with it, flushed or not.
+    if (const QString gone = m_card.goneBecause(); !gone.isEmpty())
+        cardWentAway(gone);
+    else if (!error.isEmpty())
         m_outcome.problems.append({AddBackslash(m_request.cardPath), error});
 }
 
@@ -305,8 +358,12 @@ CardWriteOutcome CardWriter::finish()
         if (m_outcome.status == CardWriteStatus::Written)
             m_outcome.status = CardWriteStatus::Incomplete;
         QStringList notWritten, leftOut;
-        for (const CardWriteProblem& problem : m_outcome.problems)
-            (problem.rowLeftOut ? leftOut : notWritten) << problem.name;
+        for (const CardWriteProblem& problem : m_outcome.problems) {
+            if (problem.rowLeftOut)
+                leftOut << problem.name;
+            else
+                notWritten << problem.name + ": " + problem.reason;
+        }
         const auto listed = [](QStringList names) {
             if (names.size() > kListedProblems)
                 names = names.mid(0, kListedProblems) << "...";

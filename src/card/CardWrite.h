@@ -15,9 +15,11 @@
 //                                                project folder's file named FileName
 //
 // The write sends what the project folder holds from the last saves; it neither saves nor
-// exports. Files on the card that it does not replace stay there. It reports every file that did
-// not reach the card by name and says the card is written only when every file arrived and the
-// card's file system has been flushed, so the card can be removed at once.
+// exports. Files on the card that it does not replace stay there, and so do those that already
+// hold the project's bytes. It never makes the card's folder: when the card goes away during the
+// write, it copies nothing more. It reports every file that is not on the card by name with the
+// system's reason and says the card is written only when every file arrived and the card's file
+// system has been flushed, so the card can be removed at once.
 
 #include "app/AppState.h"
 
@@ -78,7 +80,8 @@ enum class CardWriteStatus {
 };
 
 struct CardWriteProblem {
-    QString name;   // the card file, or "<database>: <name>" for a row that was left out
+    QString name;   // the card file, "<database>: <name>" for a row that was left out, or the
+                    // card's folder when it cannot be written or flushed
     QString reason;
     bool rowLeftOut = false; // a database row whose names cannot be used, rather than a failed copy
 };

@@ -45,7 +45,7 @@ QStringList deleteCardMp3Files(const QString& cardPath)
 QStringList copyToCard(const QList<CopyPair>& pairs, const QString& cardPath, QWidget* owner)
 {
     QStringList failed;
-    for (const CopyFailure& failure : CopyFilePairs(pairs, owner).failures)
+    for (const CopyFailure& failure : CopyFilePairs(pairs, CardRoot(cardPath), owner).failures)
         failed << ExtractFileName(failure.destination);
     if (!flushFileSystem(cardPath).isEmpty())
         failed << cardPath;

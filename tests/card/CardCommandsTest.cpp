@@ -11,6 +11,11 @@
 #include <QProcessEnvironment>
 #include <QTextStream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 struct CommandResult {
@@ -116,5 +121,83 @@ TEST_F(CardCommandsTest, WriteCardFailsLoudly)
     EXPECT_EQ(runProgram({"write-card", projectPath()}).status, 2);
     EXPECT_EQ(runProgram({"write-card", work.path(), cardFolder()}).status, 2); // not a project folder
 }
+
+// ---- a card that fails during the write ----
+
+struct CardTrouble {
+    const char* name;
+    const char* mountOptions;
+    bool writeProtected;
+    bool pulledMidWrite;
+    QStringList expectedLines; // after "orvel write-card: "; "%1" stands for the card folder
+};
+
+class CardTroubleTest : public CardCommandsTest, public ::testing::WithParamInterface<CardTrouble> {
+protected:
+    // Runs the write; a card pulled mid-write goes while the program copies Analyzer.mp3, which it
+    // reads from a pipe that this test opens and closes.
+    CommandResult runWrite(ScopedMount& card)
+    {
+        if (!GetParam().pulledMidWrite)
+            return runProgram({"write-card", projectPath(), cardFolder()});
+        const QByteArray analyzer = QFile::encodeName(program.path("Analyzer.mp3"));
+        QFile::remove(program.path("Analyzer.mp3"));
+        EXPECT_EQ(::mkfifo(analyzer.constData(), 0600), 0);
+        std::thread puller([&] {
+            const int pipe = ::open(analyzer.constData(), O_WRONLY); // until the program opens it
+            EXPECT_TRUE(card.detach());
+            if (pipe >= 0)
+                ::close(pipe);
+        });
+        const CommandResult result = runProgram({"write-card", projectPath(), cardFolder()});
+        const int release = ::open(analyzer.constData(), O_RDONLY | O_NONBLOCK); // when it never did
+        puller.join();
+        if (release >= 0)
+            ::close(release);
+        return result;
+    }
+};
+
+TEST_P(CardTroubleTest, WriteCardNamesEveryFileNotOnTheCardWithTheSystemsReason)
+{
+    SKIP_UNLESS_MOUNTS_ARE_ALLOWED();
+    installEnglish();
+    makePlaylistProject();
+    music("x.mp3", QByteArray(200 * 1024, 'X'));
+    const FileMap projectBefore = filesIn(projectPath(), true);
+    ScopedMount card(cardFolder(), GetParam().mountOptions, GetParam().writeProtected);
+    ASSERT_TRUE(card.isMounted());
+
+    const CommandResult result = runWrite(card);
+
+    EXPECT_EQ(result.status, 1);
+    for (const QString& line : GetParam().expectedLines)
+        EXPECT_TRUE(result.err.contains("orvel write-card: " + QString(line).replace("%1", cardFolder()) + "\n"))
+            << line.toStdString() << "\n" << result.err.toStdString();
+    const QMap<QString, QString> sources = {{"Analyzer.mp3", program.path("Analyzer.mp3")},
+                                            {"P01-001.mp3", musicFolder() + "x.mp3"}};
+    const FileMap onCard = cardContents();
+    for (auto it = onCard.cbegin(); it != onCard.cend(); ++it) // whole files only
+        EXPECT_EQ(it.value(), bytesOf(sources.value(it.key(), projectPath(it.key())))) << it.key().toStdString();
+    if (GetParam().pulledMidWrite) {
+        EXPECT_TRUE(filesIn(cardFolder(), true).isEmpty()); // nothing in the mount point left behind
+    }
+    EXPECT_EQ(filesIn(projectPath(), true), projectBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, CardTroubleTest,
+    ::testing::Values(CardTrouble{"Full", "size=96k", false, false, {"P01-001.mp3: No space left on device"}},
+                      CardTrouble{"WriteProtected", "size=96k", true, false, {"%1: Read-only file system"}},
+                      CardTrouble{"PulledMidWrite",
+                                  "size=512k",
+                                  false,
+                                  true,
+                                  {"Analyzer.mp3: No such device", "Config.cfg: No such device",
+                                   "Config.txt: No such device", "Din.gif: No such device",
+                                   "P01-001.mp3: No such device", "PLAYLIST.M3U: No such device",
+                                   "Shop.htm: No such device", "logo.jpg: No such device",
+                                   "playlist.mdb: No such device"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -69,6 +69,12 @@ bool ScopedMount::remountReadOnly()
         && ::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
+bool ScopedMount::detach()
+{
+    m_mounted = m_mounted && ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH) != 0;
+    return !m_mounted;
+}
+
 QString ScopedMount::unavailableBecause()
 {
     static const QString reason = [] {

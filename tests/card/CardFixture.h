@@ -37,6 +37,9 @@ public:
 
     bool isMounted() const { return m_mounted; }
     bool remountReadOnly();
+    // Unmounts it lazily, as the system does with a card pulled from its reader: the mount point
+    // stays behind as a plain folder.
+    bool detach();
     // Empty when this process can mount a tmpfs; otherwise why not.
     static QString unavailableBecause();
 

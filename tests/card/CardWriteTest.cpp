@@ -5,11 +5,13 @@
 #include "app/Database.h"
 #include "app/RowSet.h"
 #include "card/CardActions.h"
+#include "card/DiskSpace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -339,7 +341,7 @@ TEST_F(CardWriteTest, AFileThatCannotBeWrittenIsNamedAndTheWriteIsNotCalledDone)
     EXPECT_EQ(outcome.problems[0].name, "P01-002.mp3");
     EXPECT_FALSE(outcome.problems[0].reason.isEmpty());
     ASSERT_EQ(notices.captions(), QStringList{T("0070020")});
-    EXPECT_EQ(notices.messages[0].text, T("0070021") + ":\r\nP01-002.mp3\r\n\r\n" + T("0040049"));
+    EXPECT_EQ(notices.messages[0].text, T("0070021") + ":\r\nP01-002.mp3: Is a directory\r\n\r\n" + T("0040049"));
     EXPECT_EQ(cardContents().value("P01-001.mp3"), "MP3-X"); // the write went on with the others
 }
 
@@ -452,6 +454,146 @@ TEST_F(CardWriteTest, AWriteProtectedCardGetsTheProbeNoticeAndKeepsItsFiles)
     EXPECT_EQ(notices.captions(), QStringList{T("0040037")});
     EXPECT_EQ(cardContents(), (FileMap{{"P01-001.mp3", "the card's own file"}}));
     EXPECT_EQ(filesIn(projectPath(), true), projectBefore);
+}
+
+// ---- a card that fails during the write ----
+
+QStringList problemNames(const CardWriteOutcome& outcome)
+{
+    QStringList names;
+    for (const CardWriteProblem& problem : outcome.problems)
+        names << problem.name;
+    names.sort();
+    return names;
+}
+
+// Everything the card holds after a write of makePlaylistProject().
+const QStringList kPlaylistProjectCard = {"Config.cfg", "Config.txt",  "Din.gif",  "P01-001.mp3", "P01-002.mp3",
+                                          "PLAYLIST.M3U", "Shop.htm", "logo.jpg", "playlist.mdb"};
+
+struct Vanishing {
+    const char* name;
+    bool unmounted; // the card's mount goes, else its folder
+    const char* reason;
+};
+
+class VanishingCardTest : public CardWriteTest, public ::testing::WithParamInterface<Vanishing> {};
+
+TEST_P(VanishingCardTest, TheWriteNamesEveryFileAndPutsNothingInTheCardsPlace)
+{
+    std::optional<ScopedMount> card;
+    if (GetParam().unmounted) {
+        SKIP_UNLESS_MOUNTS_ARE_ALLOWED();
+        card.emplace(cardFolder(), "size=256k");
+        ASSERT_TRUE(card->isMounted());
+    }
+    makePlaylistProject();
+    const FileMap projectBefore = filesIn(projectPath(), true);
+    bool gone = false;
+    progress.onOperation = [&](const QString& text) {
+        if (text == T("0070016")) // the databases and the project files are on the card by now
+            gone = card ? card->detach() : QDir(cardFolder()).removeRecursively();
+    };
+
+    const CardWriteOutcome outcome = write();
+
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(outcome.status, CardWriteStatus::Incomplete);
+    EXPECT_EQ(problemNames(outcome), kPlaylistProjectCard);
+    for (const CardWriteProblem& problem : outcome.problems)
+        EXPECT_EQ(problem.reason, GetParam().reason) << problem.name.toStdString();
+    ASSERT_EQ(notices.captions(), QStringList{T("0070020")});
+    for (const QString& name : kPlaylistProjectCard)
+        EXPECT_TRUE(notices.messages[0].text.contains(name + ": " + GetParam().reason)) << name.toStdString();
+    if (card) {
+        EXPECT_TRUE(filesIn(cardFolder(), true).isEmpty()); // the mount point left behind
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(cardFolder()));
+    }
+    EXPECT_EQ(filesIn(projectPath(), true), projectBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, VanishingCardTest,
+                         ::testing::Values(Vanishing{"FolderRemoved", false, "No such file or directory"},
+                                           Vanishing{"Unmounted", true, "No such device"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FailingCard {
+    const char* name;
+    const char* mountOptions;
+    bool readOnlyMidWrite; // made read-only after the databases and the project files
+    const char* reason;
+};
+
+class FailingCardTest : public CardWriteTest, public ::testing::WithParamInterface<FailingCard> {};
+
+TEST_P(FailingCardTest, EveryFileThatDidNotArriveCarriesTheSystemsReason)
+{
+    SKIP_UNLESS_MOUNTS_ARE_ALLOWED();
+    makePlaylistProject();
+    const QString folder = music("big.mp3", QByteArray(80 * 1024, 'M'));
+    addRow("playlist.mdb", 1, 3, "big.mp3", folder, "P01-003.mp3");
+    ScopedMount card(cardFolder(), GetParam().mountOptions);
+    ASSERT_TRUE(card.isMounted());
+    progress.onOperation = [&](const QString& text) {
+        if (GetParam().readOnlyMidWrite && text == T("0070016")) {
+            EXPECT_TRUE(card.remountReadOnly());
+        }
+    };
+
+    const CardWriteOutcome outcome = write();
+
+    EXPECT_EQ(outcome.status, CardWriteStatus::Incomplete);
+    ASSERT_FALSE(outcome.problems.isEmpty());
+    ASSERT_EQ(notices.captions(), QStringList{T("0070020")});
+    for (const CardWriteProblem& problem : outcome.problems) {
+        EXPECT_EQ(problem.reason, GetParam().reason) << problem.name.toStdString();
+        EXPECT_TRUE(notices.messages[0].text.contains(problem.name + ": " + GetParam().reason))
+            << problem.name.toStdString();
+        EXPECT_FALSE(cardContents().contains(problem.name)) << problem.name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, FailingCardTest,
+                         ::testing::Values(FailingCard{"Full", "size=96k", false, "No space left on device"},
+                                           FailingCard{"MadeReadOnly", "size=256k", true, "Read-only file system"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CardWriteTest, RewritingOnANearlyFullCardLeavesEqualFilesAndWritesChangedOnesInPlace)
+{
+    SKIP_UNLESS_MOUNTS_ARE_ALLOWED();
+    makePlaylistProject();
+    const QByteArray big(64 * 1024, 'M');
+    const QString folder = music("big.mp3", big);
+    addRow("playlist.mdb", 1, 3, "big.mp3", folder, "P01-003.mp3");
+    ScopedMount card(cardFolder(), "size=512k");
+    ASSERT_TRUE(card.isMounted());
+    ASSERT_EQ(write().status, CardWriteStatus::Written);
+    // Another project's file leaves less room than the big file needs once more.
+    cardFile("other.bin", QByteArray(qint64(GetDiskSpace(cardFolder()) * 1024) - 32 * 1024, 'F'));
+    const QDateTime marked(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    QFile onCard(cardFolder() + "P01-003.mp3");
+    ASSERT_TRUE(onCard.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(onCard.setFileTime(marked, QFileDevice::FileModificationTime));
+    onCard.close();
+
+    EXPECT_EQ(write().status, CardWriteStatus::Written);
+    EXPECT_EQ(QFileInfo(cardFolder() + "P01-003.mp3").lastModified().toUTC(), marked); // left alone
+
+    QByteArray changed = big;
+    changed[100] = 'N';
+    music("big.mp3", changed);
+    EXPECT_EQ(write().status, CardWriteStatus::Written);
+    EXPECT_EQ(cardContents().value("P01-003.mp3"), changed);
+
+    music("big.mp3", QByteArray(big.size() + 64 * 1024, 'B')); // does not fit even in place
+    const CardWriteOutcome outcome = write();
+    EXPECT_EQ(outcome.status, CardWriteStatus::Incomplete);
+    ASSERT_EQ(outcome.problems.size(), 1);
+    EXPECT_EQ(outcome.problems[0].name, "P01-003.mp3");
+    EXPECT_EQ(outcome.problems[0].reason, "No space left on device");
+    EXPECT_FALSE(cardContents().contains("P01-003.mp3")); // no half file
+    EXPECT_EQ(cardContents().value("P01-002.mp3"), "MP3-Y");
 }
 
 // ---- the editor's write button ----

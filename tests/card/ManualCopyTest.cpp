@@ -285,6 +285,14 @@ TEST_F(ManualCopyTest, CopiesThatDoNotFitOnTheCardAreNamed)
         EXPECT_NE(onCard.contains(name), failure.text.contains("\r\n" + name + "\r\n")) << name.toStdString();
 }
 
+TEST_F(ManualCopyTest, ACardRemovedBeforeTheCopyIsNotMadeAnewOnTheComputer)
+{
+    QDir(cardFolder()).removeRecursively();
+    const QStringList failed = copyToCard({{musicFolder() + "a.mp3", cardFolder() + "a.mp3"}}, cardFolder());
+    EXPECT_EQ(failed, (QStringList{"a.mp3", cardFolder()}));
+    EXPECT_FALSE(QFileInfo::exists(cardFolder()));
+}
+
 TEST_F(ManualCopyTest, TheEditorOpensTheScreenAndHidesItself)
 {
     screen->close();
