@@ -193,12 +193,13 @@ EditorParameters readEditorParameters(const QString& configTxt, bool readLoopMod
     p.monitorOn = equalsIgnoringCase(readValue(configTxt, "MOMN"), "1");
     p.activeHigh = equalsIgnoringCase(readValue(configTxt, "IMOD"), "0");
 
-    // A number other than 0 switches persistence on; anything else leaves it off with "0" in the
-    // box, as the box's own rule would ("0" means off). The box holds three characters, so a larger
-    // number shows as the largest value the player takes.
-    const auto persistence = wholeNumber(readValue(configTxt, "TPCM"));
-    p.persistenceOn = persistence && *persistence != 0;
-    p.persistenceText = p.persistenceOn ? QString::number(std::min(*persistence, 255)) : QString("0");
+    // "0" switches persistence off; any other text, a missing key included, switches it on, with
+    // the value as a whole number in the box ("0" when it is not a number). The box holds three
+    // characters, so a larger number shows as the largest value the player takes.
+    const QString persistenceValue = readValue(configTxt, "TPCM");
+    const auto persistence = wholeNumber(persistenceValue);
+    p.persistenceOn = persistenceValue != "0";
+    p.persistenceText = p.persistenceOn && persistence ? QString::number(std::min(*persistence, 255)) : QString("0");
 
     p.continuousPlay = equalsIgnoringCase(readValue(configTxt, "MICP"), "1");
     p.restart = equalsIgnoringCase(readValue(configTxt, "MIRS"), "1");

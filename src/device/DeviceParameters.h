@@ -72,7 +72,7 @@ struct EditorParameters {
     int bass = 10;                 // LBAS
     bool monitorOn = false;        // MOMN
     bool activeHigh = false;       // IMOD: 0 active high, 1 active low
-    bool persistenceOn = false;    // TPCM other than "0"
+    bool persistenceOn = true;     // TPCM other than "0", a missing key included
     QString persistenceText = "0"; // TPCM as it stands in the box
     bool continuousPlay = false;   // MICP
     bool restart = false;          // MIRS

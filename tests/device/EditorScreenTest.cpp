@@ -123,7 +123,7 @@ TEST_F(EditorScreenTest, MissingConfigTxtIsCreatedAndTheNextSaveWritesTheEditors
     EXPECT_EQ(dialogs->prompts()[1].title, T("0040051"));
     EXPECT_EQ(program.readFile("Projects/Shop/Config.txt"), "[Config]\r\n");
     EXPECT_EQ(child<QSlider>(editor, "sliVolume")->value(), 14);
-    EXPECT_TRUE(checked(editor, "optTPCM_Off"));
+    EXPECT_TRUE(checked(editor, "optTPCM_On")) << "a missing TPCM is not \"0\": on, with 0 in the box";
 
     saveThroughDialog(editor);
     EXPECT_EQ(configEntries(), "LOUT=14 LLOU=0 LTRE=10 LBAS=10 MOMN=0 IMOD=1 TPCM=0 MICP=0 MIRS=0");
@@ -226,6 +226,24 @@ TEST_F(EditorScreenTest, SlidersShowTheirTextsAtOnce)
     QTest::keyClick(bass, Qt::Key_Down);
     EXPECT_EQ(text(editor, "lblBass_dB"), "+10 dB");
     EXPECT_FALSE(configEntries().contains("LOUT=0")) << "nothing is written before a save";
+}
+
+TEST_F(EditorScreenTest, PersistenceThatIsMissingOrNotANumberOpensOnWithZero)
+{
+    for (const char* value : std::initializer_list<const char*>{"fast", nullptr}) {
+        SCOPED_TRACE(value ? value : "missing");
+        createProject({2, 1, 0}, {}, value ? "Letters" : "Missing");
+        IniText ini = *IniText::read(configTxt());
+        QStringList lines = ini.lines();
+        lines.removeIf([](const QString& line) { return line.startsWith("TPCM="); });
+        if (value)
+            lines.insert(1, QString("TPCM=") + value);
+        ASSERT_TRUE(writeLinesAtomically(configTxt(), lines));
+        frmPlayerConfig* editor = openEditor();
+        EXPECT_TRUE(checked(editor, "optTPCM_On"));
+        EXPECT_EQ(child<QLineEdit>(editor, "lstTPCM")->text(), "0");
+        closeAllWindows();
+    }
 }
 
 TEST_F(EditorScreenTest, PersistenceBoxRules)
