@@ -9,12 +9,13 @@
 // failed reading gives an empty or zero result.
 
 #include "app/Database.h"
-#include "app/WorkingCopy.h"
 
 #include <QList>
 #include <QString>
 #include <QTime>
 #include <QVariant>
+
+class WorkingCopy;
 
 inline constexpr const char* kSchedulerWorkingCopy = "tmpScheduler.mdb";
 inline constexpr int kSpotPlaces = 8;

@@ -105,9 +105,9 @@ bool saveScheduleVersion(const QString& folder, int version)
         return false;
     db.connection().execute("DELETE FROM [List]");
     db.connection().execute("DELETE FROM [HEAD]");
-    for (int s = 0; s < (version ? 10 : 3); ++s) {
+    for (int s = 0; s < (version ? 5 : 2); ++s) {
         const qlonglong segment = db.AddSegmentRow(0, QTime(8 + s, version * 30));
-        for (int place = 1; place <= (version ? kSpotPlaces : 2); ++place)
+        for (int place = 1; place <= (version ? 4 : 2); ++place)
             db.setSpot(0, segment, place, QString("spot %1-%2.mp3").arg(s).arg(place), "/music/");
     }
     SilentProgress progress;
