@@ -3,7 +3,7 @@
 // program started again) saves one file over and over through the program's own save functions,
 // alternating between two contents, and is killed at a random moment; then the file is checked.
 // Hundreds of processes per file make it slow, so it is left out of the default run:
-//   build-test/test_db --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_CrashSave.*'
+//   build-test/test_db --gtest_also_run_disabled_tests --gtest_filter='*CrashSave.*'
 
 #include "DbTestSupport.h"
 
@@ -216,9 +216,9 @@ void killChildWhileSaving(const SavedFile& file, const QString& folder, qint64 d
     child.waitForFinished();
 }
 
-class DISABLED_CrashSave : public ::testing::TestWithParam<SavedFile> {};
+class CrashSave : public ::testing::TestWithParam<SavedFile> {};
 
-TEST_P(DISABLED_CrashSave, AKillAtAnyMomentLeavesTheOldOrTheNewFile)
+TEST_P(CrashSave, AKillAtAnyMomentLeavesTheOldOrTheNewFile)
 {
     const SavedFile& file = GetParam();
     TestProgram program;
@@ -258,7 +258,8 @@ TEST_P(DISABLED_CrashSave, AKillAtAnyMomentLeavesTheOldOrTheNewFile)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DISABLED_CrashSave, ::testing::ValuesIn(savedFiles()),
+// The prefix DISABLED_ keeps these out of the default run (CTest takes it only at the start).
+INSTANTIATE_TEST_SUITE_P(DISABLED_SavedFiles, CrashSave, ::testing::ValuesIn(savedFiles()),
                          [](const ::testing::TestParamInfo<SavedFile>& info) {
                              return QString(info.param.name).replace('.', '_').toStdString();
                          });
@@ -269,7 +270,7 @@ TEST(DISABLED_CrashSaveChild, SavesUntilKilled)
     const QStringList job = qEnvironmentVariable(kChildJob).split('|');
     const SavedFile* file = job.size() == 2 ? savedFileNamed(job[0]) : nullptr;
     if (!file)
-        GTEST_SKIP() << "runs only as the child of DISABLED_CrashSave";
+        GTEST_SKIP() << "runs only as the child of CrashSave";
     TestProgram program;
     std::printf("%s\n", kChildReady);
     std::fflush(stdout);
