@@ -3,11 +3,8 @@
 #include "app/Database.h"
 #include "app/Helpers.h"
 #include "app/RowSet.h"
+#include "app/WorkingCopy.h"
 #include "project/ProjectFolder.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <chrono>
@@ -211,46 +208,30 @@ QString projectFile(const QString& projectFolder, const QString& name)
     return AddBackslash(projectFolder) + (found.isEmpty() ? name : found);
 }
 
+WorkingCopy playlistWorkingCopy(DbConnection& db, const QString& projectFolder)
+{
+    if (projectFolder.isEmpty())
+        return WorkingCopy(db, {}, {});
+    return WorkingCopy(db, savedPlaylistDatabase(projectFolder), AddBackslash(projectFolder) + kWorkingPlaylistDatabase);
+}
+
 } // namespace
 
 QString savedPlaylistDatabase(const QString& projectFolder) { return projectFile(projectFolder, kPlaylistDatabase); }
 
 QString workingPlaylistDatabase(const QString& projectFolder) { return projectFile(projectFolder, kWorkingPlaylistDatabase); }
 
-void removeWorkingPlaylistCopy(const QString& projectFolder)
-{
-    if (projectFolder.isEmpty())
-        return;
-    const QDir folder(projectFolder);
-    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden))
-        if (entry.compare(kWorkingPlaylistDatabase, Qt::CaseInsensitive) == 0)
-            QFile::remove(folder.filePath(entry));
-}
-
 bool openPlaylistWorkingCopy(DbConnection& db, const QString& projectFolder)
 {
-    db.close();
-    if (projectFolder.isEmpty())
-        return false;
-    removeWorkingPlaylistCopy(projectFolder);
-    const QString working = AddBackslash(projectFolder) + kWorkingPlaylistDatabase;
-    if (!copyOneFile(savedPlaylistDatabase(projectFolder), working).isEmpty())
-        return false;
-    QFile(working).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return db.open(working);
+    return playlistWorkingCopy(db, projectFolder).open();
 }
 
 QString commitPlaylistWorkingCopy(DbConnection& db, const QString& projectFolder)
 {
-    db.close();
-    const QString working = workingPlaylistDatabase(projectFolder);
-    if (!QFileInfo(working).isFile())
-        return QObject::tr("the working copy %1 is missing").arg(working);
-    return copyOneFile(working, savedPlaylistDatabase(projectFolder));
+    return playlistWorkingCopy(db, projectFolder).commit();
 }
 
 void closePlaylistWorkingCopy(DbConnection& db, const QString& projectFolder)
 {
-    db.close();
-    removeWorkingPlaylistCopy(projectFolder);
+    playlistWorkingCopy(db, projectFolder).discard();
 }

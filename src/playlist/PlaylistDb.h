@@ -100,9 +100,8 @@ inline constexpr const char* kWorkingPlaylistDatabase = "tmpPlaylist.mdb";
 // The project folder's playlist.mdb whatever its case ("Playlist.mdb"), else the default name.
 QString savedPlaylistDatabase(const QString& projectFolder);
 QString workingPlaylistDatabase(const QString& projectFolder);
-// Deletes the working copy (any spelling of its name) when it exists.
-void removeWorkingPlaylistCopy(const QString& projectFolder);
-// Replaces the working copy by a fresh copy of playlist.mdb and opens `db` on it.
+// Replaces the working copy (any spelling of its name, with the journal files of an interrupted
+// session) by a fresh copy of playlist.mdb and opens `db` on it.
 bool openPlaylistWorkingCopy(DbConnection& db, const QString& projectFolder);
 // Closes `db` and saves the working copy over playlist.mdb by writing beside it and renaming, so
 // playlist.mdb is never missing or half written. Returns an empty text, or why it failed (the

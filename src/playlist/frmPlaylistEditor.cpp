@@ -823,7 +823,6 @@ void frmPlaylistEditor::closeEvent(QCloseEvent* event)
 
 frmPlaylistEditor* openPlaylistEditor(QWidget* hub)
 {
-    removeWorkingPlaylistCopy(Project.ProjectFolder);
     auto* editor = new frmPlaylistEditor;
     editor->ProssimoFormDaMostrare = ScreenRef(hub);
     editor->show();

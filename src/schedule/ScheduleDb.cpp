@@ -3,9 +3,9 @@
 #include "app/Helpers.h"
 #include "app/ProgramFolder.h"
 #include "app/RowSet.h"
+#include "app/WorkingCopy.h"
 #include "project/ProjectFolder.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -40,56 +40,25 @@ ScheduleDb::ScheduleDb(const QString& connectionPurpose) : m_db(connectionPurpos
 
 ScheduleDb::~ScheduleDb() { m_db.close(); }
 
-QString ScheduleDb::workingCopyPath() const
+WorkingCopy ScheduleDb::workingCopy()
 {
-    const QString found = findEntryIgnoringCase(m_projectFolder, kSchedulerWorkingCopy);
-    return AddBackslash(m_projectFolder) + (found.isEmpty() ? QString(kSchedulerWorkingCopy) : found);
+    if (m_projectFolder.isEmpty())
+        return WorkingCopy(m_db, {}, {});
+    return WorkingCopy(m_db, savedSchedulePath(m_projectFolder), AddBackslash(m_projectFolder) + kSchedulerWorkingCopy);
 }
-
-QString ScheduleDb::savedPath() const { return savedSchedulePath(m_projectFolder); }
 
 bool ScheduleDb::openWorkingCopy(const QString& projectFolder)
 {
     m_db.close();
-    m_projectFolder = projectFolder;
-    if (projectFolder.isEmpty() || !QFileInfo(projectFolder).isDir())
-        return false;
-    const QString working = workingCopyPath();
-    if (QFileInfo::exists(working))
-        QFile::remove(working);
-    QString source = savedPath();
-    if (!QFileInfo::exists(source))
-        source = programPath(kSourceDatabase);
-    if (!copyOneFile(source, AddBackslash(projectFolder) + kSchedulerWorkingCopy).isEmpty())
-        return false;
-    return reopen();
+    m_projectFolder = QFileInfo(projectFolder).isDir() ? projectFolder : QString();
+    return workingCopy().open(programPath(kSourceDatabase));
 }
 
-bool ScheduleDb::reopen()
-{
-    if (m_projectFolder.isEmpty())
-        return false;
-    return m_db.open(workingCopyPath());
-}
+bool ScheduleDb::reopen() { return workingCopy().reopen(); }
 
-bool ScheduleDb::commitWorkingCopy()
-{
-    m_db.close();
-    const QString working = workingCopyPath();
-    if (m_projectFolder.isEmpty() || !QFileInfo::exists(working))
-        return false;
-    return copyOneFile(working, savedPath()).isEmpty();
-}
+bool ScheduleDb::commitWorkingCopy() { return workingCopy().commit().isEmpty(); }
 
-void ScheduleDb::discardWorkingCopy()
-{
-    m_db.close();
-    if (m_projectFolder.isEmpty())
-        return;
-    const QString found = findEntryIgnoringCase(m_projectFolder, kSchedulerWorkingCopy);
-    if (!found.isEmpty())
-        QFile::remove(AddBackslash(m_projectFolder) + found);
-}
+void ScheduleDb::discardWorkingCopy() { workingCopy().discard(); }
 
 bool ScheduleDb::open(const QString& file)
 {

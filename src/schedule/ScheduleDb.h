@@ -15,6 +15,8 @@
 #include <QTime>
 #include <QVariant>
 
+class WorkingCopy;
+
 inline constexpr const char* kSchedulerWorkingCopy = "tmpScheduler.mdb";
 inline constexpr int kSpotPlaces = 8;
 inline constexpr int kMaxSpotsPerDay = 500;
@@ -41,8 +43,9 @@ public:
     ScheduleDb& operator=(const ScheduleDb&) = delete;
 
     // ---- the working copy ----
-    // Deletes an old working copy, copies scheduler.mdb to tmpScheduler.mdb and opens it. A
-    // project without scheduler.mdb starts from the empty template source.mdb.
+    // Deletes an old working copy (with the journal files of an interrupted session), copies
+    // scheduler.mdb to tmpScheduler.mdb and opens it. A project without scheduler.mdb starts from
+    // the empty template source.mdb.
     bool openWorkingCopy(const QString& projectFolder);
     // Closes the connection and puts the working copy in place of scheduler.mdb by writing beside
     // it and renaming, so the saved schedule is never missing or half written. The working copy
@@ -97,8 +100,7 @@ public:
     qlonglong duplicateSegment(int day, qlonglong source);
 
 private:
-    QString workingCopyPath() const;
-    QString savedPath() const;
+    WorkingCopy workingCopy();
 
     DbConnection m_db;
     QString m_projectFolder;
