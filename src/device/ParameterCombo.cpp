@@ -1,6 +1,10 @@
 #include "device/ParameterCombo.h"
 
+#include "app/Dialogs.h"
+#include "app/Language.h"
+
 #include <QComboBox>
+#include <QWidget>
 
 QComboBox* makeParameterCombo(QWidget* parent, const QString& objectName, const ParameterList& list)
 {
@@ -19,3 +23,12 @@ void selectStoredText(QComboBox* combo, const ParameterList& list, const QString
 }
 
 QString storedValueOf(const QComboBox* combo) { return QString::number(combo->currentData().toInt()); }
+
+bool storeParameters(QWidget* dialog, const QString& file, const QList<IniEntry>& entries)
+{
+    if (WriteIniValues(file, entries))
+        return true;
+    showMessageBox(dialog, MessageIcon::Warning, MessageButtons::Ok, dialog->windowTitle(),
+                   GetString("0090020") + "\r\n" + file);
+    return false;
+}

@@ -2,6 +2,7 @@
 // Lists of the parameter dialogs: a combo box filled from a ParameterList, the value each entry
 // stores held as the entry's item data.
 
+#include "app/Ini.h"
 #include "device/ParameterList.h"
 
 class QComboBox;
@@ -15,3 +16,7 @@ void selectStoredText(QComboBox* combo, const ParameterList& list, const QString
 
 // The value the selected entry stores.
 QString storedValueOf(const QComboBox* combo);
+
+// What a parameter dialog's Save does: every value in one rewrite of `file`. A file that cannot be
+// written is named to the user and false comes back, so the dialog stays open with its values.
+bool storeParameters(QWidget* dialog, const QString& file, const QList<IniEntry>& entries);

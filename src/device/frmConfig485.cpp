@@ -205,11 +205,15 @@ void frmConfig485::Defaults()
 void frmConfig485::Salva()
 {
     // CMI3 and ORI3 are written for every player, whether or not their page was shown.
+    QList<IniEntry> entries;
     for (const ParameterList& list : m_lists)
         if (isSerialKeyUsed(list.key, Tipo232))
-            WriteIni(m_configTxt, kDeviceSection, list.key, storedValueOf(m_combos[list.key]));
+            entries.append({kDeviceSection, list.key, storedValueOf(m_combos[list.key])});
+    if (!storeParameters(this, m_configTxt, entries))
+        return;
     if (m_playerType == kPanel) {
-        WriteIni(m_configCfg, kDeviceSection, "Use485", m_chkUse485->isChecked() ? "1" : "0");
+        if (!storeParameters(this, m_configCfg, {{kDeviceSection, "Use485", m_chkUse485->isChecked() ? "1" : "0"}}))
+            return;
         Project.Use485 = m_chkUse485->isChecked();
     }
     accept();

@@ -145,11 +145,12 @@ void frmPanelExtra::Defaults()
 // The sensor's four keys are written whether or not their group is shown.
 void frmPanelExtra::Salva()
 {
-    for (const QString& key : panelExtraSaveOrder()) {
-        const QString value = key == "INVR" ? (m_chkPonte->isChecked() ? "1" : "0") : storedValueOf(m_combos[key]);
-        WriteIni(m_configTxt, kDeviceSection, key, value);
-    }
-    accept();
+    QList<IniEntry> entries;
+    for (const QString& key : panelExtraSaveOrder())
+        entries.append({kDeviceSection, key,
+                        key == "INVR" ? (m_chkPonte->isChecked() ? "1" : "0") : storedValueOf(m_combos[key])});
+    if (storeParameters(this, m_configTxt, entries))
+        accept();
 }
 
 void frmPanelExtra::Annulla() { reject(); }

@@ -264,6 +264,7 @@ void frmTempiFade::Salva()
     // empty or out-of-range time reaches the player.
     for (QLineEdit* box : m_boxes)
         normalise(box);
+    QList<IniEntry> entries;
     for (const QString& key : fadeSaveOrder()) {
         QString value;
         if (QSlider* slider = m_sliders.value(key))
@@ -272,9 +273,10 @@ void frmTempiFade::Salva()
             value = box->text();
         else
             value = storedValueOf(m_cmbTAVC);
-        WriteIni(m_configTxt, kDeviceSection, key, value);
+        entries.append({kDeviceSection, key, value});
     }
-    accept();
+    if (storeParameters(this, m_configTxt, entries))
+        accept();
 }
 
 void frmTempiFade::Annulla() { reject(); }

@@ -419,10 +419,12 @@ TEST_F(frmConfig485Test, FilesRemovedWhileTheDialogIsOpenAreNotWritten)
     frmConfig485 dialog(false, "-");
     QFile::remove(program.path("Projects/Shop/Config.txt"));
     QFile::remove(program.path("Projects/Shop/Config.cfg"));
+    dialogs->answer(Answer::Ok);
     click(&dialog, "lblSave");
     EXPECT_FALSE(projectFileExists("Config.txt"));
     EXPECT_FALSE(projectFileExists("Config.cfg"));
-    EXPECT_EQ(dialogs->prompts().size(), 1); // the notice only: writing to a missing file says nothing
+    ASSERT_EQ(dialogs->prompts().size(), 2) << "the notice, then the file that was not written";
+    EXPECT_TRUE(dialogs->prompts()[1].text.endsWith("Config.txt"));
 }
 
 TEST_F(frmConfig485Test, FindsTheParameterFileWhateverTheCaseOfItsName)

@@ -308,9 +308,10 @@ TEST_F(frmPanelExtraTest, MissingConfigTxtIsCreatedOnceAndARemovedOneIsNotWritte
     EXPECT_EQ(list(&dialog, "cmbRSPL")->currentIndex(), 0);
 
     QFile::remove(program.path("Projects/Shop/Config.txt"));
+    dialogs->answer(Answer::Ok);
     click(&dialog, "lblSave");
     EXPECT_FALSE(projectFileExists("Config.txt"));
-    EXPECT_EQ(dialogs->prompts().size(), 1);
+    EXPECT_EQ(dialogs->prompts().size(), 2) << "the notice, then the file that was not written";
 }
 
 } // namespace

@@ -329,9 +329,10 @@ TEST_F(frmTempiFadeTest, MissingConfigTxtIsCreatedOnceAndARemovedOneIsNotWritten
     EXPECT_EQ(screen(&dialog), (QStringList{"100%", "0 dB", "0 dB", "1", "1", "1", "0"}));
 
     QFile::remove(program.path("Projects/Shop/Config.txt"));
+    dialogs->answer(Answer::Ok);
     click(&dialog, "lblSave");
     EXPECT_FALSE(projectFileExists("Config.txt"));
-    EXPECT_EQ(dialogs->prompts().size(), 1);
+    EXPECT_EQ(dialogs->prompts().size(), 2) << "the notice, then the file that was not written";
 }
 
 } // namespace
