@@ -317,11 +317,11 @@ EditorParameters frmPlayerConfig::currentParameters() const
     return p;
 }
 
-void frmPlayerConfig::AggiornaFile_ConfigTXT()
+bool frmPlayerConfig::AggiornaFile_ConfigTXT()
 {
     // A value still being typed is settled as leaving the box would (at most 255).
     commitPersistenceBox();
-    writeEditorParameters(deviceParameterFile(Project.ProjectFolder), currentParameters(), m_layout.sections);
+    return writeEditorParameters(deviceParameterFile(Project.ProjectFolder), currentParameters(), m_layout.sections);
 }
 
 void frmPlayerConfig::AggiornaPercorsoMemoryCard()
@@ -425,9 +425,17 @@ void frmPlayerConfig::Save()
 void frmPlayerConfig::Report()
 {
     BusyCursor busy;
-    AggiornaFile_ConfigTXT();
-    WriteProjectReport(projectReportContent(Project, m_layout.analyzer, reopenedAssociations()));
-    openWithDefaultApplication(m_reportPath);
+    // The report shows the parameters of Config.txt: one that was not written would be reported wrongly.
+    QString unwritten = deviceParameterFile(Project.ProjectFolder);
+    if (AggiornaFile_ConfigTXT()) {
+        unwritten = m_reportPath;
+        if (!WriteProjectReport(projectReportContent(Project, m_layout.analyzer, reopenedAssociations())).isEmpty()) {
+            openWithDefaultApplication(m_reportPath);
+            return;
+        }
+    }
+    showMessageBox(this, MessageIcon::Warning, MessageButtons::Ok, GetString("0070007"),
+                   GetString("0030005") + "\r\n" + unwritten);
 }
 
 void frmPlayerConfig::Esci() { close(); }

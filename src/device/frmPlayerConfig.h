@@ -34,7 +34,7 @@ public:
     bool AnnullaSalvataggio = true; // the save dialog's answer: true = cancelled
 
     // Writes the editor's parameters into the project's Config.txt.
-    void AggiornaFile_ConfigTXT();
+    bool AggiornaFile_ConfigTXT(); // false when Config.txt could not be written
     // Shows CardPath in the status line (the card selection calls it when this editor asked).
     void AggiornaPercorsoMemoryCard();
 

@@ -321,6 +321,19 @@ TEST_F(EditorScreenTest, ReportWritesTheCurrentParametersFirstAndOpensThePage)
     EXPECT_TRUE(report.contains(T("9011014")));
 }
 
+TEST_F(EditorScreenTest, ReportOfParametersThatCouldNotBeWrittenIsNotOpened)
+{
+    createSecurityProject();
+    frmPlayerConfig* editor = openEditor();
+    ASSERT_TRUE(QFile::remove(configTxt()));
+    dialogs->answer(Answer::Ok);
+    click(editor, "lblReport");
+    ASSERT_EQ(dialogs->prompts().size(), 1);
+    EXPECT_EQ(dialogs->prompts()[0].text, T("0030005") + "\r\n" + configTxt());
+    EXPECT_TRUE(program.opened().isEmpty());
+    EXPECT_FALSE(QFile::exists(projectPath("Shop.htm")));
+}
+
 // ---- exit ----
 
 TEST_F(EditorScreenTest, ExitAsksAndCancelStays)
