@@ -99,14 +99,14 @@ QString joinLines(const QStringList& lines)
     return text;
 }
 
-std::optional<QByteArray> readTextBytes(const QString& path)
+std::optional<QByteArray> readTextBytes(const QString& path, qint64 limit)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kTextFileSizeLimit)
+    if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
         return std::nullopt;
     // A device or pipe reports no size: it is read up to one byte past the limit.
-    QByteArray bytes = file.read(kTextFileSizeLimit + 1);
-    if (bytes.size() > kTextFileSizeLimit || file.error() != QFileDevice::NoError)
+    QByteArray bytes = file.read(limit + 1);
+    if (bytes.size() > limit || file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
 }
@@ -117,17 +117,17 @@ bool isTooLargeToRead(const QString& path)
     return info.isFile() && info.size() > kTextFileSizeLimit;
 }
 
-std::optional<QString> readTextFile(const QString& path)
+std::optional<QString> readTextFile(const QString& path, qint64 limit)
 {
-    auto bytes = readTextBytes(path);
+    auto bytes = readTextBytes(path, limit);
     if (!bytes)
         return std::nullopt;
     return decodeText(*bytes);
 }
 
-std::optional<QStringList> readTextLines(const QString& path)
+std::optional<QStringList> readTextLines(const QString& path, qint64 limit)
 {
-    auto text = readTextFile(path);
+    auto text = readTextFile(path, limit);
     if (!text)
         return std::nullopt;
     return splitLines(*text);

@@ -4,8 +4,8 @@
 // Reading: UTF-8 when the bytes are valid UTF-8, Windows-1252 otherwise; any line end is accepted.
 // Whatever is written reads back identically: a text whose Windows-1252 bytes would be taken for
 // UTF-8 with another meaning is written in UTF-8.
-// Files larger than kTextFileSizeLimit are not read: no settings, project, language or playlist
-// file comes near it, and a huge file on a card must not exhaust the memory.
+// Files larger than a limit are not read, so that a huge file on a card cannot exhaust the memory:
+// kTextFileSizeLimit for settings, project and language files, which never come near it.
 
 #include <QByteArray>
 #include <QString>
@@ -21,10 +21,10 @@ QString joinLines(const QStringList& lines); // every line followed by CR LF
 
 inline constexpr qint64 kTextFileSizeLimit = 1024 * 1024;
 
-// nullopt when the file cannot be opened or holds more than kTextFileSizeLimit bytes.
-std::optional<QByteArray> readTextBytes(const QString& path);
-std::optional<QString> readTextFile(const QString& path);
-std::optional<QStringList> readTextLines(const QString& path);
+// nullopt when the file cannot be opened or holds more than `limit` bytes.
+std::optional<QByteArray> readTextBytes(const QString& path, qint64 limit = kTextFileSizeLimit);
+std::optional<QString> readTextFile(const QString& path, qint64 limit = kTextFileSizeLimit);
+std::optional<QStringList> readTextLines(const QString& path, qint64 limit = kTextFileSizeLimit);
 bool isTooLargeToRead(const QString& path); // an existing file of more than kTextFileSizeLimit bytes
 
 // Writes beside the target and renames over it, so the old file is never half written.

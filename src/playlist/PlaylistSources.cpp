@@ -27,11 +27,14 @@ QString lineFolder(const QString& line, const QString& playlistFolder)
 
 } // namespace
 
-QList<PlaylistFile> readPlaylistFile(const QString& path)
+std::optional<QList<PlaylistFile>> readPlaylistFile(const QString& path)
 {
+    const auto lines = readTextLines(path, kPlaylistFileSizeLimit);
+    if (!lines)
+        return std::nullopt;
     QList<PlaylistFile> files;
     const QString playlistFolder = QFileInfo(path).absolutePath();
-    for (const QString& raw : readTextLines(path).value_or(QStringList())) {
+    for (const QString& raw : *lines) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith("#EXT"))
             continue;

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <QStringList>
 #include <functional>
 
@@ -15,7 +16,10 @@
 // starting with "#EXT" are dropped, and so is a line that does not name an existing ".mp3" file.
 // A relative line is taken from the playlist file's folder; "\" and "/" both separate folders, so
 // lists written on Windows read here too. A line is only ever used as the path of one file.
-QList<PlaylistFile> readPlaylistFile(const QString& path);
+// nullopt when the file cannot be read (or is larger than any playlist a player could take a
+// start from: kPlaylistFileSizeLimit).
+inline constexpr qint64 kPlaylistFileSizeLimit = 64 * 1024 * 1024;
+std::optional<QList<PlaylistFile>> readPlaylistFile(const QString& path);
 
 struct BulkAddOutcome {
     int added = 0;

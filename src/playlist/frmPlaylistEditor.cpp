@@ -702,7 +702,13 @@ void frmPlaylistEditor::Import()
     const QString file = pickOpenFile(this, GetString("0050030"), m_folder, "File TXT,M3U (*.txt *.m3u *.TXT *.M3U)");
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
-    const QList<PlaylistFile> files = readPlaylistFile(file);
+    const auto read = readPlaylistFile(file);
+    if (!read) {
+        showMessageBox(this, MessageIcon::Warning, MessageButtons::Ok, GetString("0050030"),
+                       GetString("0050057") + "\r\n" + file);
+        return;
+    }
+    const QList<PlaylistFile>& files = *read;
     for (const PlaylistFile& entry : files)
         m_lstImport->addItem(entry.filePath + entry.fileName);
     if (files.isEmpty())

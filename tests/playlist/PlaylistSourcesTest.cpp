@@ -51,7 +51,7 @@ TEST_F(PlaylistSourcesTest, ExtendedM3uKeepsTheLinesOfExistingMp3Files)
                                               "notes.txt\r\n"
                                               "# a comment\r\n" + sub + "three.MP3")
                                                  .toUtf8());
-    EXPECT_EQ(shown(readPlaylistFile(list)),
+    EXPECT_EQ(shown(readPlaylistFile(list).value()),
               (QStringList{musicFolder("Lists") + "/|one.mp3", sub + "|two.mp3", sub + "|three.MP3"}));
 }
 
@@ -63,14 +63,25 @@ TEST_F(PlaylistSourcesTest, RelativeLinesAndWindowsSeparatorsAreReadFromTheLists
                                               "..\\Other\\b.mp3\r\n"
                                               "C:\\Music\\b.mp3\r\n"
                                               "Sub/Deeper/a.mp3\r\n");
-    EXPECT_EQ(shown(readPlaylistFile(list)), (QStringList{musicFolder("Lists/Sub/Deeper") + "/|a.mp3",
+    EXPECT_EQ(shown(readPlaylistFile(list).value()), (QStringList{musicFolder("Lists/Sub/Deeper") + "/|a.mp3",
                                                           musicFolder("Other") + "/|b.mp3",
                                                           musicFolder("Lists/Sub/Deeper") + "/|a.mp3"}));
 }
 
-TEST_F(PlaylistSourcesTest, AnUnreadableListGivesNothing)
+TEST_F(PlaylistSourcesTest, AnUnreadableListIsNotAnEmptyList)
 {
-    EXPECT_EQ(readPlaylistFile(musicFolder("Lists/none.m3u")).size(), 0);
+    EXPECT_FALSE(readPlaylistFile(musicFolder("Lists/none.m3u")).has_value());
+}
+
+// A list from a large music collection is longer than any settings file; it still reads.
+TEST_F(PlaylistSourcesTest, AListOverOneMegabyteIsRead)
+{
+    addMusic("one.mp3", kGoodMp3, "Lists");
+    QByteArray text = "#EXTM3U\r\n";
+    while (text.size() <= 2 * 1024 * 1024)
+        text += "#EXTINF:123,A long collection of music, entry by entry\r\nmissing.mp3\r\n";
+    const QString list = writeList("big.m3u", text + "one.mp3\r\n");
+    EXPECT_EQ(shown(readPlaylistFile(list).value()), QStringList{musicFolder("Lists") + "/|one.mp3"});
 }
 
 TEST_F(PlaylistSourcesTest, BulkAddTakesPlayableFilesOnly)

@@ -5,6 +5,7 @@
 #include "app/Log.h"
 #include "app/RowSet.h"
 #include "app/TextFile.h"
+#include "playlist/PlaylistSources.h"
 #include "playlist/frmPlaylistEditor.h"
 
 #include <QCheckBox>
@@ -470,6 +471,19 @@ TEST_F(EditorTest, ImportOfNothingOrACancelledPickChangesNothing)
     click("picImporta");
     EXPECT_EQ(grid(), QStringList{});
     EXPECT_TRUE(find("grdPlaylist")->isVisible());
+}
+
+TEST_F(EditorTest, ImportOfAListThatCannotBeReadSaysSo)
+{
+    program.writeFile("Music/huge.m3u", "#EXTM3U\r\n");
+    QFile huge(musicFolder("huge.m3u"));
+    ASSERT_TRUE(huge.resize(kPlaylistFileSizeLimit + 1)); // sparse: no disk is used
+    open(2, 0);
+    dialogs->choose(musicFolder("huge.m3u")).answer(Answer::Ok);
+    click("picImporta");
+    ASSERT_EQ(dialogs->prompts().size(), 2);
+    EXPECT_EQ(dialogs->prompts()[1].text, T("0050057") + "\r\n" + musicFolder("huge.m3u"));
+    EXPECT_EQ(grid(), QStringList{});
 }
 
 // ---- folders, previews, report, help ----
