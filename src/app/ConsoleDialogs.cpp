@@ -31,7 +31,7 @@ Answer ConsoleDialogs::ask(QWidget*, const Prompt& prompt)
 
 QString ConsoleDialogs::pick(QWidget*, const Prompt&) { return {}; }
 
-std::unique_ptr<ProgressReporter> ConsoleDialogs::beginProgress(QWidget*, const QString&, int)
+std::unique_ptr<ProgressReporter> ConsoleDialogs::beginProgress(QWidget*, const QString&, int, const QString&)
 {
     return std::make_unique<SilentProgress>();
 }

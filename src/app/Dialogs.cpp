@@ -7,7 +7,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -44,14 +48,68 @@ QMessageBox::StandardButton toQtButton(Answer answer)
 // Messages join their lines with CR LF; a label wants LF alone.
 QString forDisplay(QString text) { return text.replace("\r\n", "\n"); }
 
+// The copy window. Its Cancel takes a click or Escape, never a stray Enter or Space typed while a
+// long copy runs: the button takes no focus and is not the default; the window has the focus.
+// With a question, Cancel asks it first.
+class CopyProgressDialog : public QProgressDialog {
+public:
+    CopyProgressDialog(QWidget* owner, const QString& title, int total, QString cancelQuestion)
+        : QProgressDialog(title, {}, 0, total, owner), m_cancelQuestion(std::move(cancelQuestion))
+    {
+        setObjectName("CopyProgress");
+        setWindowTitle(title);
+        setWindowModality(Qt::WindowModal);
+        setMinimumDuration(300);
+        auto* button = new QPushButton(QObject::tr("Cancel"));
+        button->setObjectName("cmdCancel");
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::NoFocus);
+        setCancelButton(button);
+        QObject::disconnect(button, SIGNAL(clicked()), this, SIGNAL(canceled()));
+        QObject::connect(button, &QPushButton::clicked, this, [this] { confirmCancel(); });
+        // The dialog's own Escape shortcut cancels at once: it goes through the question too.
+        for (QShortcut* escape : findChildren<QShortcut*>()) {
+            QObject::disconnect(escape, nullptr, this, nullptr);
+            QObject::connect(escape, &QShortcut::activated, this, [this] { confirmCancel(); });
+        }
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QProgressDialog::showEvent(event);
+        setFocus(Qt::OtherFocusReason);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            confirmCancel();
+        event->accept(); // Enter and the rest do nothing here
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        confirmCancel();
+    }
+
+private:
+    void confirmCancel()
+    {
+        if (wasCanceled())
+            return;
+        if (m_cancelQuestion.isEmpty() || askSiNo(this, windowTitle(), m_cancelQuestion) == 1)
+            cancel();
+    }
+
+    QString m_cancelQuestion;
+};
+
 class ProgressDialogReporter : public ProgressReporter {
 public:
-    ProgressDialogReporter(QWidget* owner, const QString& title, int total)
-        : m_dialog(title, QObject::tr("Cancel"), 0, total, owner)
+    ProgressDialogReporter(QWidget* owner, const QString& title, int total, const QString& cancelQuestion)
+        : m_dialog(owner, title, total, cancelQuestion)
     {
-        m_dialog.setWindowTitle(title);
-        m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setMinimumDuration(300);
     }
     bool step(int index, const QString& itemName) override
     {
@@ -61,7 +119,7 @@ public:
         return !m_dialog.wasCanceled();
     }
 private:
-    QProgressDialog m_dialog;
+    CopyProgressDialog m_dialog;
 };
 
 class WidgetDialogService : public DialogService {
@@ -88,9 +146,10 @@ public:
         return QFileDialog::getOpenFileName(owner, prompt.title, prompt.startFolder, prompt.filter);
     }
 
-    std::unique_ptr<ProgressReporter> beginProgress(QWidget* owner, const QString& title, int total) override
+    std::unique_ptr<ProgressReporter> beginProgress(QWidget* owner, const QString& title, int total,
+                                                    const QString& cancelQuestion) override
     {
-        return std::make_unique<ProgressDialogReporter>(owner, title, total);
+        return std::make_unique<ProgressDialogReporter>(owner, title, total, cancelQuestion);
     }
 
     int runModal(QDialog* dialog) override { return dialog->exec(); }

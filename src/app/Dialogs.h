@@ -50,7 +50,9 @@ public:
     virtual Answer ask(QWidget* owner, const Prompt& prompt) = 0;
     // Picker prompts; empty text when cancelled.
     virtual QString pick(QWidget* owner, const Prompt& prompt) = 0;
-    virtual std::unique_ptr<ProgressReporter> beginProgress(QWidget* owner, const QString& title, int total) = 0;
+    // `cancelQuestion`, when given, is asked (yes/no) before a Cancel takes effect.
+    virtual std::unique_ptr<ProgressReporter> beginProgress(QWidget* owner, const QString& title, int total,
+                                                            const QString& cancelQuestion) = 0;
     // Shows one of the program's own modal screens (save dialog, parameter dialogs, name dialog...)
     // and returns its result code.
     virtual int runModal(QDialog* dialog) = 0;

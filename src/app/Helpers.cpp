@@ -352,10 +352,10 @@ namespace {
 // Copies pair by pair with a progress window and Cancel; `copy` returns the reason of a failure.
 // `gone`, when given, tells after every file why the destination has gone; then the copy stops.
 CopyOutcome copyPairs(const QList<CopyPair>& pairs, QWidget* owner, const std::function<QString(const CopyPair&)>& copy,
-                      const std::function<QString()>& gone = {})
+                      const std::function<QString()>& gone = {}, const QString& cancelQuestion = {})
 {
     CopyOutcome outcome;
-    auto progress = dialogs().beginProgress(owner, GetString("9019001"), static_cast<int>(pairs.size()));
+    auto progress = dialogs().beginProgress(owner, GetString("9019001"), static_cast<int>(pairs.size()), cancelQuestion);
     for (qsizetype i = 0; i < pairs.size(); ++i) {
         if (!progress->step(static_cast<int>(i), ExtractFileName(pairs[i].source))) {
             outcome.cancelled = true;
@@ -396,5 +396,5 @@ CopyOutcome CopyFilePairs(const QList<CopyPair>& pairs, const CardRoot& card, QW
     return copyPairs(
         pairs, owner,
         [&card](const CopyPair& pair) { return copyFileToCard(pair.source, card, ExtractFileName(pair.destination)); },
-        [&card] { return card.goneBecause(); });
+        [&card] { return card.goneBecause(); }, GetString(kStopCardWriteQuestion));
 }

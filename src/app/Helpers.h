@@ -36,6 +36,9 @@ bool hasForbiddenCharacter(const QString& name);
 // not "." or "..".
 bool isPlainFileName(const QString& name);
 
+// The question a Cancel asks while files go to a card.
+inline constexpr const char* kStopCardWriteQuestion = "0070027";
+
 struct CopyPair {
     QString source;
     QString destination;

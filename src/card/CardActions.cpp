@@ -1,6 +1,8 @@
 #include "card/CardActions.h"
 
 #include "app/AppState.h"
+#include "app/Helpers.h"
+#include "app/Language.h"
 #include "app/Database.h"
 #include "app/RowSet.h"
 #include "app/Widgets.h"
@@ -43,6 +45,7 @@ bool writeCardFromEditor(QWidget* editor, const InputDatabaseHandOver& inputs,
     // The progress window blocks the editor while it shows; it is closed with the write.
     QPointer<frmProgress> progress = new frmProgress(editor);
     progress->setWindowModality(Qt::WindowModal);
+    progress->setCancelQuestion(GetString(kStopCardWriteQuestion));
     CardWriteRequest request = CardWriteRequest::forProject(Project, CardPath);
     request.releaseInputDatabase = inputs.release;
     request.reacquireInputDatabase = inputs.reacquire;

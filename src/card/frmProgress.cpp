@@ -1,12 +1,14 @@
 #include "card/frmProgress.h"
 
 #include "app/AppState.h"
+#include "app/Dialogs.h"
 #include "app/Icons.h"
 #include "app/Language.h"
 #include "app/Widgets.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -44,6 +46,9 @@ frmProgress::frmProgress(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowT
 
     auto* picAnnulla = makePictureButton(this, "picAnnulla", appIcon(AppIcon::Exit), {}, 24);
     auto* lblAnnulla = makeButtonLabel(this, "lblAnnulla", "Cancel", "1");
+    // Cancel takes a click or Escape: a key typed during a long operation must not cancel it.
+    picAnnulla->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     connect(picAnnulla, &QToolButton::clicked, this, &frmProgress::Annulla);
     connect(lblAnnulla, &ClickableLabel::clicked, this, &frmProgress::Annulla);
 
@@ -82,6 +87,14 @@ void frmProgress::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (QWidget* owner = parentWidget())
         move(owner->frameGeometry().center() - rect().center());
+    setFocus(Qt::OtherFocusReason);
+}
+
+void frmProgress::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        Annulla();
+    event->accept(); // Enter, Space and the rest do nothing here
 }
 
 void frmProgress::setOperazione(const QString& text)
@@ -106,6 +119,10 @@ void frmProgress::refresh()
 
 void frmProgress::Annulla()
 {
+    if (OperationCancelled)
+        return;
+    if (!m_cancelQuestion.isEmpty() && askSiNo(this, windowTitle(), m_cancelQuestion) != 1)
+        return;
     OperationCancelled = true;
     m_lblOperazione->setText(GetString("70008"));
     yieldToEvents();

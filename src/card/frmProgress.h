@@ -16,15 +16,19 @@ public:
 
     void setOperazione(const QString& text) override;
     void setShown(bool shown) override;
-    void Annulla(); // the Cancel button
+    void Annulla(); // the Cancel button, or Escape
+    // Asked (yes/no) before a Cancel takes effect, e.g. while a card is written.
+    void setCancelQuestion(const QString& question) { m_cancelQuestion = question; }
 
 protected:
     void refresh() override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QLabel* m_lblOperazione = nullptr;
     QLabel* m_lblNumFile = nullptr;
     QProgressBar* m_picBar = nullptr;
     QTimer* m_tmrCicla = nullptr;
+    QString m_cancelQuestion;
 };

@@ -1,6 +1,12 @@
 #include "app/AppState.h"
 #include "card/frmProgress.h"
+#include "app/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
 
 #include <QLabel>
 #include <QPointer>
@@ -80,6 +86,59 @@ TEST_F(ProgressTest, CancelRaisesTheFlagAndTheOperationGoesOn)
     EXPECT_TRUE(window->isVisible());
     window->Step(0, false);
     EXPECT_EQ(window->progressValue(), 1);
+}
+
+// The window opens with the focus on itself: keys typed while a card is written do not cancel it.
+// Escape, like the button, asks first when the window has a question; only Yes cancels.
+TEST_F(ProgressTest, OnlyAClickOrEscapeCancelsAndTheQuestionIsAskedFirst)
+{
+    ScopedDialogs dialogs;
+    window->setCancelQuestion("Stop writing?");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(QApplication::focusWidget(), window.data());
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Tab})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_FALSE(OperationCancelled);
+    EXPECT_TRUE(dialogs->prompts().isEmpty());
+
+    dialogs->answer(Answer::No).answer(Answer::Yes);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(OperationCancelled);
+    QTest::mouseClick(window->findChild<QWidget*>("picAnnulla"), Qt::LeftButton);
+    EXPECT_TRUE(OperationCancelled);
+    ASSERT_EQ(dialogs->prompts().size(), 2);
+    EXPECT_EQ(dialogs->prompts()[0].text, "Stop writing?");
+}
+
+// The copy window of the card write, as the desktop shows it.
+TEST(CopyProgress, KeysDoNotCancelAndCancelAsksFirst)
+{
+    TestProgram program;
+    ScopedDialogs dialogs;
+    const auto service = makeWidgetDialogService();
+    const auto progress = service->beginProgress(nullptr, "Copy", 10, "Stop writing?");
+    auto* window = qobject_cast<QProgressDialog*>(QApplication::topLevelWidgets().value(0));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<QProgressDialog*>(w))
+            window = found;
+    ASSERT_NE(window, nullptr);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* cancel = window->findChild<QPushButton*>("cmdCancel");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_NE(QApplication::focusWidget(), cancel);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, key);
+    EXPECT_TRUE(progress->step(1, "a.mp3"));
+
+    dialogs->answer(Answer::No).answer(Answer::Yes);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(progress->step(2, "b.mp3"));
+    cancel->click();
+    EXPECT_FALSE(progress->step(3, "c.mp3"));
+    EXPECT_EQ(dialogs->prompts().size(), 2);
 }
 
 } // namespace

@@ -114,7 +114,7 @@ private:
     ScriptedDialogs& m_owner;
 };
 
-std::unique_ptr<ProgressReporter> ScriptedDialogs::beginProgress(QWidget*, const QString&, int)
+std::unique_ptr<ProgressReporter> ScriptedDialogs::beginProgress(QWidget*, const QString&, int, const QString&)
 {
     return std::make_unique<ScriptedProgress>(*this);
 }

@@ -35,7 +35,8 @@ public:
 
     Answer ask(QWidget* owner, const Prompt& prompt) override;
     QString pick(QWidget* owner, const Prompt& prompt) override;
-    std::unique_ptr<ProgressReporter> beginProgress(QWidget* owner, const QString& title, int total) override;
+    std::unique_ptr<ProgressReporter> beginProgress(QWidget* owner, const QString& title, int total,
+                                                    const QString& cancelQuestion) override;
     int runModal(QDialog* dialog) override;
 
 private:
