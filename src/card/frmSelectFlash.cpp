@@ -87,6 +87,10 @@ frmSelectFlash::frmSelectFlash(QWidget* parent, const DriveLookupRoots& roots) :
     m_cmdFlash->addItems(RemovableDrives(roots).cards());
     m_lblNoCard->setText(GetString("0060009"));
     m_lblNoCard->setVisible(m_cmdFlash->count() == 0);
+    // Once shown, the line keeps its room when it goes, so the buttons below do not move.
+    QSizePolicy keepRoom = m_lblNoCard->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(m_cmdFlash->count() == 0);
+    m_lblNoCard->setSizePolicy(keepRoom);
     if (m_cmdFlash->count() > 0)
         m_cmdFlash->setCurrentIndex(0);
 }
