@@ -12,7 +12,7 @@
 #include "app/Widgets.h"
 #include "card/CardActions.h"
 #include "card/frmProgress.h"
-#include "device/CardReadBack.h"
+#include "project/ProjectLoading.h"
 #include "device/frmConfig485.h"
 #include "device/frmPanelExtra.h"
 #include "device/frmTempiFade.h"
@@ -132,15 +132,7 @@ void frmPlayerConfig::openInputAssociations()
                    GetString("0140022"));
 }
 
-void frmPlayerConfig::restoreReadBackNames()
-{
-    QStringList skipped;
-    if (!NoInputMode())
-        skipped << restoreInputFileNames(Project.ProjectFolder, m_inputs.rows()).skipped;
-    if (restoresPlaylistNames(Project.PlayerType, Project.PlayerMode))
-        skipped << restorePlaylistFileNames(Project.ProjectFolder).skipped;
-    showUnsafeRows(skipped);
-}
+void frmPlayerConfig::restoreReadBackNames() { showUnsafeRows(::restoreReadBackNames(Project)); }
 
 void frmPlayerConfig::showUnsafeRows(const QStringList& rows)
 {
