@@ -32,6 +32,7 @@ fi
 [ -x "$program" ] || { echo "no program to start: build it first (scripts/start.sh or the test build)" >&2; exit 2; }
 program="$(realpath "$program")"
 program_dir="$(dirname "$program")"
+[ -d "$program_dir/Language" ] || { echo "$program_dir does not hold the program's resources" >&2; exit 2; }
 for tool in Xvfb xdotool openbox; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/setup-debian.sh" >&2; exit 2; }
 done
