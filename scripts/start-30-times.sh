@@ -47,12 +47,18 @@ cleanup() {
 trap cleanup EXIT
 
 # Our own X server; -displayfd picks a free display number without racing other virtual displays.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-background+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-exec 3>&-
-export DISPLAY=":$(head -n1 "$work/display")"
+xvfb_pid=""
+start_x_server() {
+  rm -f "$work/display"
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >>"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  background+=("$xvfb_pid")
+  exec 3>&-
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+start_x_server
 
 # One busy loop per core for the whole run.
 for _ in $(seq "$(nproc)"); do
@@ -80,7 +86,7 @@ start_once() {
   while [ $SECONDS -lt $deadline ]; do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid" && status=0 || status=$?
-      echo "the program ended (status $status) without showing the main menu: $(tail -c 300 "$folder/output.log" | tr '\n' ' ')"
+      echo "the program ended (status $status) without showing the main menu: $(head -c 3000 "$folder/output.log" | tr "\n" " ")"
       return 1
     fi
     local warning
@@ -120,6 +126,14 @@ for wm in "${wm_modes[@]}"; do
   for run in $(seq "$runs"); do
     if message="$(start_once "$run")"; then
       passed=$((passed + 1))
+    elif ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      # Not the program's fault: something outside ended the X server (on a shared machine, a
+      # "pkill Xvfb" of another job). Say so, start a new one and repeat this start.
+      echo "start $run (window manager: $wm): the X server $DISPLAY went away ($message); repeating on a new one"
+      start_x_server
+      if [ -n "$wm_pid" ]; then openbox >>"$work/openbox.log" 2>&1 & wm_pid=$!; background+=("$wm_pid"); sleep 1; fi
+      if message="$(start_once "$run")"; then passed=$((passed + 1)); else
+        failures=$((failures + 1)); echo "start $run (window manager: $wm): $message"; fi
     else
       failures=$((failures + 1))
       echo "start $run (window manager: $wm): $message"
