@@ -8,6 +8,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3 xvfb xauth
+  xdotool x11-utils openbox
   mtools fusefat
 )
 

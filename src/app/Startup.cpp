@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,16 +42,21 @@ void Main()
     if (programEndRequested())
         return;
 
-    auto* splash = new frmSplash;
+    QPointer<frmSplash> splash = new frmSplash;
     if (commandLine.trimmed() == "/C")
         splash->frmRichiedente = [] { return new frmConfig; };
     else
         splash->frmRichiedente = [] { return new frmMain; };
+    const auto finished = qScopeGuard([&splash] {
+        if (splash)
+            splash->startupFinished();
+    });
     splash->show();
     yieldToEvents();
 
     InitLog();
-    splash->tmrChiusura()->start();
+    if (splash)
+        splash->tmrChiusura()->start();
     LoadSettings();
     if (programEndRequested())
         return;
@@ -99,7 +106,16 @@ frmSplash::frmSplash(QWidget* parent)
 void frmSplash::tmrChiusura_Timer()
 {
     m_tmrChiusura->stop();
-    close();
+    m_timeUp = true;
+    if (m_startupFinished)
+        close();
+}
+
+void frmSplash::startupFinished()
+{
+    m_startupFinished = true;
+    if (m_timeUp)
+        close();
 }
 
 void frmSplash::closeEvent(QCloseEvent* event)

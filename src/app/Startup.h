@@ -20,7 +20,8 @@ public:
     explicit frmSplash(QWidget* parent = nullptr);
     std::function<QWidget*()> frmRichiedente; // makes the screen shown when the splash closes
     QTimer* tmrChiusura() const { return m_tmrChiusura; }
-    void tmrChiusura_Timer(); // what the timer does: close the splash
+    void tmrChiusura_Timer(); // what the timer does: close the splash once start-up has finished
+    void startupFinished();   // start-up is done: the splash closes now if its time is already up
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -31,6 +32,10 @@ private:
     QEventLoopLocker m_keepRunning;
     QLabel* m_lblVersion = nullptr;
     QTimer* m_tmrChiusura = nullptr;
+    // Start-up yields to the event loop and may wait on a notice, so on a slow machine the timer can
+    // fire before it has finished; the next screen must not come up in the middle of it.
+    bool m_startupFinished = false;
+    bool m_timeUp = false;
 };
 
 constexpr int kSplashMilliseconds = 2000;

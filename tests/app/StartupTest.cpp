@@ -87,6 +87,38 @@ TEST_F(StartupTest, ClosingTheConfigurationRunsStartUpAgainWithoutTheSwitch)
     EXPECT_TRUE(QFileInfo(program.path("Projects")).isDir());
 }
 
+// On a loaded machine the splash's 2 seconds can run out while start-up still works: here at the
+// first event processing after the timer started, which is the yield of the first start's settings
+// (no projects folder yet). The next screen still comes only after start-up has finished.
+TEST_F(StartupTest, SplashTimeRunningOutDuringStartUpWaitsForItsEnd)
+{
+    program.writeSettings({"[Config]", "UseExternalPlayer=0"});
+    bool startUpRunning = false;
+    QStringList screensDuringStartUp;
+    QTimer timeRunsOut;
+    timeRunsOut.setInterval(0);
+    QObject::connect(&timeRunsOut, &QTimer::timeout, [&] {
+        auto* splash = visibleWindowOf<frmSplash>();
+        if (!startUpRunning || !splash || !splash->tmrChiusura()->isActive())
+            return;
+        timeRunsOut.stop();
+        splash->tmrChiusura_Timer();
+        if (QWidget* screen = firstVisibleWindowOfType("Screen"))
+            screensDuringStartUp << screen->objectName();
+    });
+    timeRunsOut.start();
+    setProcessCommandLine("");
+    startUpRunning = true;
+    Main();
+    startUpRunning = false;
+    ASSERT_FALSE(timeRunsOut.isActive()) << "the timer did not run out during start-up";
+    EXPECT_EQ(screensDuringStartUp.join(", "), "") << "screens shown during start-up";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(visibleWindowOf<frmSplash>(), nullptr);
+    EXPECT_NE(visibleWindowOf<frmMain>(), nullptr);
+    EXPECT_EQ(AppSettings.ProjectsDir, program.path("Projects"));
+}
+
 TEST_F(StartupTest, NoLanguageFileEndsBeforeAnyWindow)
 {
     ScopedDialogs dialogs;
