@@ -1,6 +1,7 @@
 #include "app/ModalScreen.h"
 
 #include "app/Shell.h"
+#include "app/Widgets.h"
 
 #include <QKeyEvent>
 
@@ -20,6 +21,11 @@ void ModalScreen::keyPressEvent(QKeyEvent* event)
     }
     if (event->key() == Qt::Key_Escape && !m_escapeCloses) {
         event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_defaultAction) {
+        event->accept();
+        pressDefault(this, m_defaultAction);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 
 class ModalScreen : public QDialog {
     Q_OBJECT
@@ -19,8 +20,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void setHelpOnF1(bool on) { m_helpOnF1 = on; }
     void setEscapeCloses(bool on) { m_escapeCloses = on; }
+    // What Enter does (pressDefault): the screen's OK.
+    void setDefaultAction(std::function<void()> action) { m_defaultAction = std::move(action); }
 
 private:
+    std::function<void()> m_defaultAction;
     bool m_helpOnF1 = false;
     bool m_escapeCloses = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/Icons.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QBoxLayout>
 #include <QGuiApplication>
@@ -77,6 +78,15 @@ QToolButton* makeFolderPicture(QWidget* parent, const QString& toolTip, int icon
     picture->installEventFilter(new SecondClickEater(picture));
     QObject::connect(picture, &QToolButton::clicked, parent, std::move(open));
     return picture;
+}
+
+void pressDefault(QWidget* screen, const std::function<void()>& defaultAction)
+{
+    auto* button = qobject_cast<QAbstractButton*>(screen->focusWidget());
+    if (button && !button->isCheckable())
+        button->click();
+    else if (defaultAction)
+        defaultAction();
 }
 
 QLabel* makeHeading(QWidget* parent, const QString& objectName, const QString& caption, const QString& tag)

@@ -41,6 +41,11 @@ PictureAction addPictureAction(QBoxLayout* layout, QWidget* parent, const QStrin
 // The double click that users also try opens it once, not twice.
 QToolButton* makeFolderPicture(QWidget* parent, const QString& toolTip, int iconSize, std::function<void()> open);
 
+// What Enter does on a screen, as in a dialog: presses the push button that has the focus, else
+// runs the screen's default action (Go on, OK). A radio button or check box with the focus does not
+// take Enter: the choice it makes goes on with the default action.
+void pressDefault(QWidget* screen, const std::function<void()>& defaultAction);
+
 // A bold heading label; translated by its Tag when it has one.
 QLabel* makeHeading(QWidget* parent, const QString& objectName, const QString& caption, const QString& tag = {});
 

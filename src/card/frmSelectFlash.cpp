@@ -25,6 +25,7 @@ frmSelectFlash::frmSelectFlash(QWidget* parent, const DriveLookupRoots& roots) :
     setObjectName("frmSelectFlash");
     setHelpOnF1(true);
     setEscapeCloses(true);
+    setDefaultAction([this] { Ok(); });
     setWindowTitle("Selezione Percorso Memory Card");
 
     auto* lblMp3_Dir = makeHeading(this, "lblMp3_Dir", "Select Memory Card path", "3");

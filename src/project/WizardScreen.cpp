@@ -6,7 +6,6 @@
 #include "app/frmMain.h"
 #include "project/frmWizard1.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -58,13 +57,7 @@ void WizardScreen::keyPressEvent(QKeyEvent* event)
     }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_enterGoesOn) {
         event->accept();
-        // As in a dialog: Enter presses the push button that has the focus, else the default
-        // (Go on); on a radio button it goes on with that choice.
-        auto* button = qobject_cast<QAbstractButton*>(focusWidget());
-        if (button && !button->isCheckable())
-            button->click();
-        else
-            GoOn();
+        pressDefault(this, [this] { GoOn(); });
         return;
     }
     Screen::keyPressEvent(event);

@@ -5,6 +5,7 @@
 #include "card/frmSelectFlash.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -169,6 +170,21 @@ TEST_F(SelectFlashTest, OkChoosesTheCardAndUpdatesTheEditorsStatusLine)
     EXPECT_EQ(statusLineUpdates, 1);
     EXPECT_FALSE(CardSelectionCancelled);
     EXPECT_TRUE(editor.isVisible()); // the requester is shown again
+}
+
+TEST_F(SelectFlashTest, TheKeyboardChoosesACardFromTheListAndEnterIsOk)
+{
+    dialogs->onModal([](QDialog* d) {
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        ASSERT_EQ(QApplication::focusWidget(), list(d)) << "the list is the screen's main choice";
+        QTest::keyClick(list(d), Qt::Key_Down);
+        QTest::keyClick(list(d), Qt::Key_Return);
+    });
+    EXPECT_TRUE(openCardSelection(&editor, AggiornaPercorsoMemoryCard));
+    EXPECT_EQ(CardPath, "/media/anna/SPARE/");
+    EXPECT_EQ(statusLineUpdates, 1);
 }
 
 TEST_F(SelectFlashTest, CancelKeepsTheEarlierCardAndTellsTheOpenerToStop)
