@@ -98,11 +98,13 @@ QStringList snapshot(const QString& folder)
     return entries;
 }
 
+QString sourcePath(const QString& relativePath) { return QStringLiteral(ORVEL_SOURCE_DIR "/") + relativePath; }
+
 QByteArray sourceFile(const QString& relativePath)
 {
     static QHash<QString, QByteArray> read;
     if (!read.contains(relativePath))
-        read.insert(relativePath, readBytes(QStringLiteral(ORVEL_SOURCE_DIR "/") + relativePath));
+        read.insert(relativePath, readBytes(sourcePath(relativePath)));
     return read.value(relativePath);
 }
 

@@ -50,7 +50,8 @@ QByteArray readBytes(const QString& path);
 // bytes of each regular file: two equal snapshots mean nothing below was written.
 QStringList snapshot(const QString& folder);
 
-// A file of the repository (fixtures, templates), read once.
+// A file of the repository (fixtures, templates): its path, and its bytes, read once.
+QString sourcePath(const QString& relativePath);
 QByteArray sourceFile(const QString& relativePath);
 
 // One row of table [List] of a project database.

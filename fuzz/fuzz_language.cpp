@@ -37,7 +37,7 @@ void checkLookUps(const QString& file, const QByteArray& bytes)
         check(text == fresh.value("Strings", key).value_or(QString()).left(text.size()), "the file's text");
         const QString whole = fresh.value("Strings", key).value_or(QString());
         check(text.size() == std::min<qsizetype>(whole.size(), kLanguageValueLimit)
-                  || (text.size() == kLanguageValueLimit - 1 && whole.at(text.size()).isLowSurrogate()),
+                  || (text.size() == kLanguageValueLimit - 1 && whole.at(text.size()).isHighSurrogate()),
               "cut only where the limit is");
         check(GetString(key) == text, "GetString reads the active file the same way");
     }

@@ -68,7 +68,7 @@ void checkEntries(const QList<PlaylistFile>& files, const QStringList& lines, co
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     prepareFuzzProcess();
-    check(IsPlayerCompatibleMp3(GetMp3Info(QStringLiteral(ORVEL_SOURCE_DIR "/") + kPlayable)), "a playable fixture");
+    check(IsPlayerCompatibleMp3(GetMp3Info(sourcePath(kPlayable))), "a playable fixture");
     return 0;
 }
 
