@@ -125,6 +125,8 @@ bool makeProjectDatabase(const QString& path, const QList<ListRow>& rows)
         db.setDatabaseName(path);
         made = db.open();
         QSqlQuery query(db);
+        // A scratch file needs no flush to the disk: one transaction, no sync.
+        made = made && query.exec("PRAGMA synchronous = OFF") && db.transaction();
         for (const QString& statement : schema)
             made = made && query.exec(statement);
         for (const ListRow& row : rows) {
@@ -137,6 +139,7 @@ bool makeProjectDatabase(const QString& path, const QList<ListRow>& rows)
             made = made && query.exec();
         }
         query.finish();
+        made = db.commit() && made;
         db.close();
     }
     QSqlDatabase::removeDatabase("fuzz-maker");

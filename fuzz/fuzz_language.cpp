@@ -20,7 +20,7 @@ QStringList keysOf(const QStringList& lines)
         const qsizetype eq = line.indexOf('=');
         if (eq > 0)
             keys << line.left(eq);
-        if (keys.size() >= 64)
+        if (keys.size() >= 16)
             break;
     }
     return keys;
