@@ -85,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(files.has_value(), "the list reads");
     checkEntries(*files, readTextLines(list, kPlaylistFileSizeLimit).value_or(QStringList()), scratch.file("lists"));
 
+    if (files->isEmpty())
+        return 0;
     const QString database = scratch.file("playlist.mdb");
     check(makeProjectDatabase(database, {}), "an empty playlist database");
     DbConnection db(QStringLiteral("fuzz-m3u"));
