@@ -60,6 +60,13 @@ QByteArray FuzzInput::rest()
 ScratchFolder::ScratchFolder() : m_dir("/tmp/orvel-fuzz-XXXXXX")
 {
     check(m_dir.isValid(), "a scratch folder under /tmp");
+    m_dir.setAutoRemove(false);
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code error;
+    std::filesystem::remove_all(QFile::encodeName(m_dir.path()).toStdString(), error);
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes)

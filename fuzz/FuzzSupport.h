@@ -32,10 +32,14 @@ private:
     qsizetype m_at = 0;
 };
 
-// A folder of its own under /tmp, removed with everything in it when the object goes.
+// A folder of its own under /tmp, removed with everything in it when the object goes (also names
+// whose bytes do not decode, which a Qt listing would not see).
 class ScratchFolder {
 public:
     ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
     QString path() const { return m_dir.path(); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
 
