@@ -62,7 +62,9 @@ QString ReadLanguageValue(const QString& file, const QString& section, const QSt
                           const QString& defaultValue)
 {
     const IniText* ini = parsedLanguageFile(file);
-    const QString value = ini ? ini->value(section, key).value_or(QString()).left(kLanguageValueLimit) : QString();
+    QString value = ini ? ini->value(section, key).value_or(QString()).left(kLanguageValueLimit) : QString();
+    if (value.size() == kLanguageValueLimit && value.back().isHighSurrogate())
+        value.chop(1); // the cut never splits a character written as two UTF-16 units
     return value.isEmpty() ? defaultValue : value;
 }
 

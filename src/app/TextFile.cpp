@@ -54,7 +54,8 @@ std::optional<QByteArray> encodeCp1252(const QString& text)
 
 QString decodeText(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The decoder keeps a leading byte-order mark, so that exactly one is dropped below.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError()) {
         if (text.startsWith(QChar(0xFEFF)))
@@ -70,6 +71,9 @@ QByteArray encodeText(const QString& text)
     // back as UTF-8: such a text is written in UTF-8 itself.
     if (auto bytes = encodeCp1252(text); bytes && decodeText(*bytes) == text)
         return *bytes;
+    // Reading drops a leading byte-order mark: a text that starts with U+FEFF keeps it behind one.
+    if (text.startsWith(QChar(0xFEFF)))
+        return "\xEF\xBB\xBF" + text.toUtf8();
     return text.toUtf8();
 }
 

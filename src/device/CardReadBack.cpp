@@ -37,7 +37,9 @@ NameRestore restoreInputFileNames(const QString& projectFolder, const QList<Inpu
 {
     NameRestore result;
     for (const InputAssociation& row : rows) {
-        if (!row.hasPlainNames()) {
+        // Only MP3 files get their names back: an alias naming Config.txt or a database would
+        // take that file out of the project.
+        if (!row.hasPlainNames() || !row.alias.endsWith(".mp3", Qt::CaseInsensitive)) {
             result.skipped << row.describe();
             continue;
         }

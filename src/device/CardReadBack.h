@@ -14,7 +14,8 @@ struct NameRestore {
 };
 
 // For every association in Pos order renames <folder>/Alias to <folder>/FileName. A missing file
-// or a target that exists in any case is passed over.
+// or a target that exists in any case is passed over; a row whose names are not plain or whose
+// Alias is not an ".mp3" name is skipped.
 NameRestore restoreInputFileNames(const QString& projectFolder, const QList<InputAssociation>& rows);
 
 // The card name the playlist export gives the entry at `position` of playlist `playlist`:

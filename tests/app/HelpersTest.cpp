@@ -99,6 +99,15 @@ TEST(TextFile, DecodesUtf8OrWindows1252AndSplitsAnyLineEnd)
     EXPECT_EQ(joinLines({"a", "b"}), "a\r\nb\r\n");
 }
 
+// One leading byte-order mark is a mark; a text that itself starts with U+FEFF reads back whole.
+TEST(TextFile, OnlyOneByteOrderMarkIsDroppedAndEveryTextReadsBack)
+{
+    const QString mark(QChar(0xFEFF));
+    EXPECT_EQ(decodeText("\xef\xbb\xbf\xef\xbb\xbf" "abc"), mark + "abc");
+    for (const QString& text : {mark + "abc", mark + mark + "[Config]", "abc" + mark, QString("abc")})
+        EXPECT_EQ(decodeText(encodeText(text)), text) << text.size();
+}
+
 class CopyFilesTest : public ::testing::Test {
 protected:
     TestProgram program;

@@ -93,6 +93,16 @@ TEST_F(LanguageTest, GetStringCutsAt253AndIgnoresTrailingBlankInCode)
     EXPECT_EQ(GetString("0059999"), "");
 }
 
+// A character outside the Basic Multilingual Plane at the limit is left out whole, not cut in half.
+TEST_F(LanguageTest, GetStringCutsBeforeACharacterThatWouldBeSplit)
+{
+    const QString note = QString::fromUtf8("\xF0\x9F\x8E\xB5"); // two UTF-16 units
+    writeLanguage("English.lan", {"0050001=" + QString(252, 'x') + note + "tail", "0050002=" + QString(251, 'x') + note});
+    AppSettings.LanguageFilePath = program.path("Language/English.lan");
+    EXPECT_EQ(GetString("0050001"), QString(252, 'x'));
+    EXPECT_EQ(GetString("0050002"), QString(251, 'x') + note);
+}
+
 TEST_F(LanguageTest, LanguageTextIsReadAfreshWhenTheFileChanges)
 {
     writeLanguage("English.lan", {"0010001=Old"});

@@ -181,6 +181,25 @@ TEST_F(ReadBackTest, RenamesPassOverATargetThatExistsInAnotherCase)
     }
 }
 
+// An input row whose card name is one of the project's own files never renames that file away:
+// the read-back reports success only with a complete project.
+TEST_F(ReadBackTest, AnInputRowNeverRenamesAProjectFile)
+{
+    for (const char* alias : {"Config.txt", "CONFIG.CFG", "inputcfg.mdb"}) {
+        SCOPED_TRACE(alias);
+        QDir(cardFolder()).removeRecursively();
+        makeProject(cardFolder(), "Shop", 1, 0, 0);
+        addCardRow("inputcfg.mdb", 5, "song.mp3", alias);
+        const CardReadBack result = readCardBack(cardFolder(), AppSettings.ProjectsDir, alias);
+        ASSERT_TRUE(result.succeeded()) << int(result.status);
+        EXPECT_EQ(QDir(result.folder).entryList(QDir::Files, QDir::Name),
+                  QDir(cardFolder()).entryList(QDir::Files, QDir::Name));
+        ProjectRecord opened;
+        EXPECT_EQ(openProjectFolder(result.folder, opened), ProjectCheck::Opened);
+        EXPECT_EQ(result.skippedRows, QStringList{QString(alias) + " (song.mp3)"});
+    }
+}
+
 // A project file that is a link or not a file at all is no project file: nothing is created.
 TEST_F(ReadBackTest, AProjectFileThatIsNotARegularFileCreatesNothing)
 {
