@@ -1,4 +1,5 @@
 // The analyser's rules, each shown on bytes built for it.
+#include "MixedMp3Folder.h"
 #include "Mp3Bytes.h"
 #include "media/Mp3Info.h"
 #include "media/Mp3Stream.h"
@@ -537,6 +538,29 @@ TEST(Mp3Robustness, CallsDoNotShareState)
     first.join();
     second.join();
     EXPECT_EQ(mismatches, 0);
+}
+
+TEST(Mp3Robustness, ManyFilesOnEveryCoreGiveEachFilesOwnResultInOrder)
+{
+    ScratchFolder folder;
+    QStringList paths;
+    for (const QString& name : makeMixedMp3Folder(folder.folder(), 200))
+        paths << folder.path(name);
+    paths.insert(50, folder.path("missing.mp3"));
+    QList<Mp3Info> expected;
+    for (const QString& path : paths)
+        expected << GetMp3Info(path);
+    const std::thread::id caller = std::this_thread::get_id();
+    int calls = 0;
+    bool elsewhere = false;
+    const QList<Mp3Info> infos = GetMp3Infos(paths, [&] {
+        ++calls;
+        elsewhere |= std::this_thread::get_id() != caller;
+    });
+    EXPECT_EQ(infos, expected);
+    EXPECT_GE(calls, paths.size() / 16) << "the screen waits too long between two chances to handle its events";
+    EXPECT_FALSE(elsewhere) << "called on another thread than the caller's";
+    EXPECT_TRUE(GetMp3Infos({}).isEmpty());
 }
 
 // ---- Texts, acceptance and rounding ----
