@@ -87,18 +87,23 @@ std::optional<Cost> timeChild(const QString& program, const QStringList& args)
     return Cost{cpuSeconds(usage), wallNow() - start};
 }
 
-Cost median(std::vector<Cost> runs)
+// The median of the runs, and the best: on a machine shared with others the best shows what the
+// work costs when it has the cores to itself.
+struct Summary {
+    Cost median;
+    Cost best;
+};
+
+Summary summarise(const std::vector<Cost>& runs)
 {
-    const auto middle = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     std::vector<double> cpu, wall;
     for (const Cost& c : runs) {
         cpu.push_back(c.cpu);
         wall.push_back(c.wall);
     }
-    return {middle(cpu), middle(wall)};
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wall.begin(), wall.end());
+    return {{cpu[cpu.size() / 2], wall[wall.size() / 2]}, {cpu.front(), wall.front()}};
 }
 
 struct Options {
@@ -126,14 +131,15 @@ Options parse(int argc, char** argv)
     return o;
 }
 
-void printRow(const char* what, const std::optional<Cost>& cost, int files)
+void printRow(const char* what, const std::optional<Summary>& summary, int files)
 {
-    if (!cost) {
+    if (!summary) {
         std::printf("%-44s %s\n", what, "not available");
         return;
     }
-    std::printf("%-44s %8.4f %8.4f %12.0f %12.0f\n", what, cost->cpu, cost->wall, files / std::max(cost->cpu, 1e-9),
-                files / std::max(cost->wall, 1e-9));
+    const Cost& m = summary->median;
+    std::printf("%-44s %8.4f %8.4f %12.0f %12.0f %9.4f %9.4f\n", what, m.cpu, m.wall, files / std::max(m.cpu, 1e-9),
+                files / std::max(m.wall, 1e-9), summary->best.cpu, summary->best.wall);
 }
 
 } // namespace
@@ -204,20 +210,24 @@ int main(int argc, char** argv)
                 row.failed = true;
         }
 
-    std::printf("%d MP3 files of mixed kinds, warm page cache, %d cores; median of %d runs\n", options.files, cores,
-                options.runs);
-    std::printf("%-44s %8s %8s %12s %12s\n", "", "CPU s", "wall s", "files/s CPU", "files/s wall");
-    std::vector<std::optional<Cost>> medians;
+    std::printf("%d MP3 files of mixed kinds, warm page cache, %d cores; median of %d runs, and the best\n",
+                options.files, cores, options.runs);
+    std::printf("%-44s %8s %8s %12s %12s %9s %9s\n", "", "CPU s", "wall s", "files/s CPU", "files/s wall", "best CPU",
+                "best wall");
+    std::vector<std::optional<Summary>> summaries;
     for (const Row& row : rows) {
-        medians.push_back(row.failed || row.costs.empty() ? std::nullopt : std::optional<Cost>(median(row.costs)));
-        printRow(row.what.c_str(), medians.back(), options.files);
+        summaries.push_back(row.failed || row.costs.empty() ? std::nullopt : std::optional<Summary>(summarise(row.costs)));
+        printRow(row.what.c_str(), summaries.back(), options.files);
     }
-    if (medians[0] && medians[1] && medians[2]) {
-        std::printf("CPU, 1 thread / floor: %.2f; all cores / floor: %.2f; wall, all cores / 1 thread: %.2f\n",
-                    medians[1]->cpu / medians[0]->cpu, medians[2]->cpu / medians[0]->cpu,
-                    medians[2]->wall / medians[1]->wall);
+    const auto& floor = summaries[0];
+    const auto& one = summaries[1];
+    const auto& all = summaries[2];
+    if (floor && one && all) {
+        std::printf("median CPU / floor: 1 thread %.2f, all cores %.2f; wall, all cores / 1 thread: median %.2f, best %.2f\n",
+                    one->median.cpu / floor->median.cpu, all->median.cpu / floor->median.cpu,
+                    all->median.wall / one->median.wall, all->best.wall / one->best.wall);
     }
-    if (medians[0] && medians[5])
-        std::printf("CPU, the program with its start-up / floor: %.2f\n", medians[5]->cpu / medians[0]->cpu);
+    if (floor && summaries[5])
+        std::printf("median CPU of the program with its start-up / floor: %.2f\n", summaries[5]->median.cpu / floor->median.cpu);
     return 0;
 }

@@ -3,11 +3,8 @@
 // or refuse a file. Qt Core only, so the command line, the fuzz target and the benchmark use it
 // without any window.
 
-#include <QList>
 #include <QString>
-#include <QStringList>
 #include <QtGlobal>
-#include <functional>
 
 // The result of one analysis. When `Found` is false every other field is zero.
 struct Mp3Info {
@@ -48,11 +45,6 @@ struct Mp3FileAnalysis {
 // one fstat on it, one read of the first bytes, a read of the tail or of the rest of the first
 // frame only when those bytes do not hold them, one close, and no allocation.
 Mp3FileAnalysis analyseMp3File(const char* path);
-
-// GetMp3Info on each of `paths`, spread over every core (the application's thread pool and the
-// calling thread), the results in the order of `paths`. `betweenChunks` runs on the calling thread
-// after each few files, so that a screen that analyses a whole folder keeps handling its events.
-QList<Mp3Info> GetMp3Infos(const QStringList& paths, const std::function<void()>& betweenChunks = {});
 
 QString MpegVersionText(int version);  // "MPEG 1", "MPEG 2", "MPEG 2.5" or empty
 QString ChannelModeText(int mode);     // "Stereo", "Joint Stereo", "Dual Channel", "Single Channel" or empty

@@ -1,6 +1,7 @@
 // The analyser's rules, each shown on bytes built for it.
 #include "MixedMp3Folder.h"
 #include "Mp3Bytes.h"
+#include "media/Mp3Batch.h"
 #include "media/Mp3Info.h"
 #include "media/Mp3Stream.h"
 
