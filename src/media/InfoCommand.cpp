@@ -101,18 +101,21 @@ void analyseChunk(const QStringList& files, qsizetype first, qsizetype end, bool
     text.err.clear();
     text.unreadable = false;
     for (qsizetype i = first; i < end; ++i) {
-        const std::string_view path = encoder.encode(files[i]);
-        const Mp3FileAnalysis file = path.empty() ? Mp3FileAnalysis{} : analyseMp3File(path.data());
+        const std::string_view encoded = encoder.encode(files[i]);
+        const Mp3FileAnalysis file = encoded.empty() ? Mp3FileAnalysis{} : analyseMp3File(encoded.data());
+        // A path that no file can have (empty, or holding a NUL) is named as it was given.
+        const std::string unusable = encoded.empty() ? files[i].toStdString() : std::string();
+        const std::string_view name = encoded.empty() ? std::string_view(unusable) : encoded;
         if (!file.readable) {
             text.err += "orvel info: cannot read ";
-            text.err += files[i].toStdString();
+            text.err += name;
             text.err += '\n';
             text.unreadable = true;
         }
         if (json)
-            appendJson(text.out, path.empty() ? files[i].toStdString() : path, file.info);
+            appendJson(text.out, name, file.info);
         else
-            appendHuman(text.out, path.empty() ? files[i].toStdString() : path, file);
+            appendHuman(text.out, name, file);
     }
 }
 

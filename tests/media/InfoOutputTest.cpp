@@ -158,4 +158,18 @@ TEST(InfoCommand, HostileFileNamesAreAnalysedAndNamedInValidJson)
     }
 }
 
+TEST(InfoCommand, PathsNoFileCanHaveAreReportedAndNamedAsGiven)
+{
+    const QString withNul = QString("a") + QChar(0) + "b.mp3";
+    QString output, errors;
+    QTextStream out(&output), err(&errors);
+    EXPECT_EQ(runInfoCommand({"--json", "--", "", withNul}, out, err), 1);
+    EXPECT_EQ(errors, "orvel info: cannot read \n" "orvel info: cannot read " + withNul + "\n");
+    const QStringList lines = output.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(QJsonDocument::fromJson(lines[0].toUtf8()).object()["file"].toString(), "");
+    EXPECT_EQ(QJsonDocument::fromJson(lines[1].toUtf8()).object()["file"].toString(), withNul);
+    EXPECT_TRUE(lines[1].endsWith("\"file\":\"a\\u0000b.mp3\"}")) << lines[1].toStdString();
+}
+
 } // namespace
