@@ -2,13 +2,19 @@
 #include "media/Mp3Stream.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace mp3 {
 namespace {
@@ -28,32 +34,15 @@ constexpr std::array<int, 3> kMpeg1Rates = {44100, 48000, 32000};
 constexpr std::array<int, 3> kMpeg2Rates = {22050, 24000, 16000};
 constexpr std::array<int, 3> kMpeg25Rates = {11025, 12000, 8000};
 
-quint8 byteAt(const QByteArray& bytes, qsizetype at) { return static_cast<quint8>(bytes[at]); }
+quint8 byteAt(QByteArrayView bytes, qsizetype at) { return static_cast<quint8>(bytes[at]); }
 
-bool isSync(const QByteArray& block, qsizetype at)
+bool isSync(QByteArrayView block, qsizetype at)
 {
     return at + 1 < block.size() && byteAt(block, at) == 0xFF && (byteAt(block, at + 1) & 0xE0) == 0xE0;
 }
 
-// Up to `count` bytes at `offset`; fewer at the end of the file, none on any failure.
-QByteArray readAt(QIODevice& file, qint64 offset, qint64 count)
-{
-    if (offset < 0 || count <= 0 || !file.seek(offset))
-        return {};
-    QByteArray bytes(count, Qt::Uninitialized);
-    qint64 total = 0;
-    while (total < count) {
-        const qint64 got = file.read(bytes.data() + total, count - total);
-        if (got <= 0)
-            break;
-        total += got;
-    }
-    bytes.truncate(total);
-    return bytes;
-}
-
 // A 32-bit big-endian field, 0 when it does not lie wholly inside `bytes`.
-quint32 bigEndian32(const QByteArray& bytes, qsizetype at)
+quint32 bigEndian32(QByteArrayView bytes, qsizetype at)
 {
     if (at < 0 || at + 4 > bytes.size())
         return 0;
@@ -75,6 +64,80 @@ qint32 saturatedInt32(qint64 value)
     return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
+// Reads until `count` bytes are in or the file ends.
+qint64 readFully(ByteSource& source, qint64 offset, char* into, qint64 count)
+{
+    qint64 total = 0;
+    while (total < count) {
+        const qint64 got = source.readAt(offset + total, into + total, count - total);
+        if (got <= 0)
+            break;
+        total += got;
+    }
+    return total;
+}
+
+// The file's first kHeadSize bytes, read once; later reads take what they hold from them.
+class Head {
+public:
+    Head(ByteSource& source, qint64 fileLength)
+        : m_source(source), m_size(readFully(source, 0, m_bytes, std::clamp<qint64>(fileLength, 0, kHeadSize)))
+    {
+    }
+
+    QByteArrayView bytes() const { return {m_bytes, m_size}; }
+
+    // Up to `count` bytes at `offset` into `into`, fewer at the end of the file.
+    qint64 read(qint64 offset, char* into, qint64 count)
+    {
+        if (offset < 0 || count <= 0)
+            return 0;
+        const qint64 inHead = std::clamp<qint64>(m_size - offset, 0, count);
+        if (inHead > 0)
+            std::memcpy(into, m_bytes + offset, size_t(inHead));
+        if (inHead == count || m_size < kHeadSize) // a short head is the whole file
+            return inHead;
+        return inHead + readFully(m_source, offset + inHead, into + inHead, count - inHead);
+    }
+
+private:
+    ByteSource& m_source;
+    char m_bytes[kHeadSize];
+    qint64 m_size;
+};
+
+class DeviceSource final : public ByteSource {
+public:
+    explicit DeviceSource(QIODevice& device) : m_device(device) {}
+    qint64 readAt(qint64 offset, char* into, qint64 count) override
+    {
+        if (!m_device.seek(offset))
+            return 0;
+        return std::max<qint64>(m_device.read(into, count), 0);
+    }
+
+private:
+    QIODevice& m_device;
+};
+
+#ifdef Q_OS_UNIX
+class DescriptorSource final : public ByteSource {
+public:
+    explicit DescriptorSource(int fd) : m_fd(fd) {}
+    qint64 readAt(qint64 offset, char* into, qint64 count) override
+    {
+        ssize_t got;
+        do
+            got = ::pread(m_fd, into, size_t(count), off_t(offset));
+        while (got < 0 && errno == EINTR);
+        return std::max<qint64>(got, 0);
+    }
+
+private:
+    int m_fd;
+};
+#endif
+
 } // namespace
 
 qint32 roundToInt32(double value)
@@ -89,7 +152,7 @@ qint32 roundToInt32(double value)
     return qint32(rounded);
 }
 
-std::optional<FrameHeader> ParseFrameHeader(const QByteArray& fourBytes)
+std::optional<FrameHeader> ParseFrameHeader(QByteArrayView fourBytes)
 {
     if (fourBytes.size() < 4)
         return std::nullopt;
@@ -161,9 +224,9 @@ int FrameLength(const FrameHeader& h)
     return roundToInt32(SamplesPerFrame(h) / 8.0 * bitrate / sampleRate) + padding;
 }
 
-qsizetype findSyncInBlock(const QByteArray& block)
+qsizetype findSyncInBlock(QByteArrayView block)
 {
-    const char* data = block.constData();
+    const char* data = block.data();
     const qsizetype size = block.size();
     qsizetype at = 0;
     while (at + 1 < size) {
@@ -178,33 +241,12 @@ qsizetype findSyncInBlock(const QByteArray& block)
     return -1;
 }
 
-qint64 FindFrameSync(QIODevice& file, const QByteArray& block)
+bool ReadVbrHeader(QByteArrayView frame, const FrameHeader& h, qint64 fileLength, Mp3Info& info)
 {
-    const qsizetype found = findSyncInBlock(block);
-    if (found >= 0)
-        return found;
-    const qsizetype last = block.size() - 1;
-    if (last < 0 || byteAt(block, last) != 0xFF)
-        return -1;
-    const QByteArray next = readAt(file, last + 1, 1);
-    if (next.size() == 1 && (byteAt(next, 0) & 0xE0) == 0xE0)
-        return last;
-    return -1;
-}
-
-void DetectTags(QIODevice& file, const QByteArray& firstBytes, Mp3Info& info)
-{
-    info.HasId3v2 = firstBytes.startsWith("ID3");
-    const qint64 length = file.size();
-    info.HasId3v1 = length >= 128 && readAt(file, length - 128, 3) == "TAG";
-}
-
-bool ReadVbrHeader(const QByteArray& frame, const FrameHeader& h, qint64 fileLength, Mp3Info& info)
-{
-    QByteArray tag;
+    QByteArrayView tag;
     qsizetype at = -1;
     for (const char* candidate : {"Xing", "Info", "VBRI"}) {
-        at = frame.indexOf(candidate, 1);
+        at = frame.indexOf(QByteArrayView(candidate), 1);
         if (at >= 0) {
             tag = candidate;
             break;
@@ -257,27 +299,28 @@ void MeasureCbr(const FrameHeader& h, qint64 fileLength, qint64 syncOffset, Mp3I
     info.IsVbr = false;
 }
 
-Mp3Info analyseMp3(QIODevice& file)
+Mp3Info analyseMp3(ByteSource& source, qint64 fileLength)
 {
-    QByteArray block(kSearchBlockSize, '\0');
-    const QByteArray start = readAt(file, 0, kSearchBlockSize);
-    std::memcpy(block.data(), start.constData(), size_t(start.size()));
-
-    const qint64 sync = FindFrameSync(file, block);
+    Head head(source, fileLength);
+    const qsizetype sync = findSyncInBlock(head.bytes());
     if (sync < 0)
         return {};
-    // A header that runs past the block is read from the file; past the end of the file it is zeros.
-    const QByteArray headerBytes = sync + 4 <= block.size() ? block.mid(sync, 4) : readAt(file, sync, 4).leftJustified(4, '\0');
-    const std::optional<FrameHeader> header = ParseFrameHeader(headerBytes);
+    // A header cut by the end of the file reads as zeros.
+    std::array<char, 4> headerBytes{};
+    head.read(sync, headerBytes.data(), 4);
+    const std::optional<FrameHeader> header = ParseFrameHeader(QByteArrayView(headerBytes.data(), 4));
     if (!header)
         return {};
 
     Mp3Info info;
-    DetectTags(file, block, info);
-    const qint64 length = file.size();
-    const QByteArray frame = readAt(file, sync, FrameLength(*header));
-    if (!ReadVbrHeader(frame, *header, length, info))
-        MeasureCbr(*header, length, sync, info);
+    info.HasId3v2 = head.bytes().startsWith("ID3");
+    std::array<char, 3> tail{};
+    info.HasId3v1 = fileLength >= 128 && head.read(fileLength - 128, tail.data(), 3) == 3 && QByteArrayView(tail.data(), 3) == "TAG";
+
+    std::array<char, kMaxFrameLength> frame;
+    const qint64 frameSize = head.read(sync, frame.data(), std::min<qint64>(FrameLength(*header), kMaxFrameLength));
+    if (!ReadVbrHeader(QByteArrayView(frame.data(), frameSize), *header, fileLength, info))
+        MeasureCbr(*header, fileLength, sync, info);
 
     info.Found = true;
     info.Version = header->versionCode;
@@ -292,17 +335,47 @@ Mp3Info analyseMp3(QIODevice& file)
     return info;
 }
 
+Mp3Info analyseMp3(QIODevice& device)
+{
+    DeviceSource source(device);
+    return analyseMp3(source, device.size());
+}
+
 } // namespace mp3
+
+Mp3FileAnalysis analyseMp3File(const char* path)
+{
+    Mp3FileAnalysis result;
+#ifdef Q_OS_UNIX
+    // Non-blocking, so that opening a pipe never waits; only a regular file is read.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return result;
+    struct stat status;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        result.readable = true;
+        result.length = status.st_size;
+        mp3::DescriptorSource source(fd);
+        result.info = mp3::analyseMp3(source, result.length);
+    }
+    ::close(fd);
+#else
+    QFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.isSequential())
+        return result;
+    result.readable = true;
+    result.length = file.size();
+    result.info = mp3::analyseMp3(file);
+#endif
+    return result;
+}
 
 Mp3Info GetMp3Info(const QString& path)
 {
-    // Only a regular file: opening a pipe or a device could block or never end.
-    if (!QFileInfo(path).isFile())
+    const QByteArray encoded = QFile::encodeName(path);
+    if (encoded.contains('\0'))
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return {};
-    return mp3::analyseMp3(file); // the file closes when `file` goes out of scope
+    return analyseMp3File(encoded.constData()).info;
 }
 
 QString MpegVersionText(int version)

@@ -34,6 +34,18 @@ struct Mp3Info {
 // Safe to call from several threads at once: all working state is local to the call.
 Mp3Info GetMp3Info(const QString& path);
 
+// One file's analysis with what the command line reports beside it.
+struct Mp3FileAnalysis {
+    Mp3Info info;
+    qint64 length = 0;     // the whole file's length in bytes
+    bool readable = false; // a regular file that could be opened
+};
+
+// GetMp3Info for a path in the file system's encoding, as many files in a row need it: one open,
+// one fstat on it, one read of the first bytes, a read of the tail or of the rest of the first
+// frame only when those bytes do not hold them, one close, and no allocation.
+Mp3FileAnalysis analyseMp3File(const char* path);
+
 QString MpegVersionText(int version);  // "MPEG 1", "MPEG 2", "MPEG 2.5" or empty
 QString ChannelModeText(int mode);     // "Stereo", "Joint Stereo", "Dual Channel", "Single Channel" or empty
 

@@ -1,12 +1,16 @@
 // The analyser's rules, each shown on bytes built for it.
+#include "MixedMp3Folder.h"
 #include "Mp3Bytes.h"
+#include "media/Mp3Batch.h"
 #include "media/Mp3Info.h"
 #include "media/Mp3Stream.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <sys/stat.h>
@@ -468,6 +472,54 @@ TEST(Mp3Robustness, ReadsOnlyTheStartTheFirstFrameAndTheEnd)
     }
 }
 
+// A source that records each read the analysis asks of the file.
+class RecordingSource final : public mp3::ByteSource {
+public:
+    explicit RecordingSource(const QByteArray& bytes) : m_bytes(bytes) {}
+    QList<QPair<qint64, qint64>> reads; // offset, count asked
+
+    qint64 readAt(qint64 offset, char* into, qint64 count) override
+    {
+        reads.append({offset, count});
+        const qint64 got = std::clamp<qint64>(m_bytes.size() - offset, 0, count);
+        std::memcpy(into, m_bytes.constData() + offset, size_t(got));
+        return got;
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
+TEST(Mp3Robustness, ReadsTheFileOnceWhereItsFirstBytesHoldWhatTheRulesNeed)
+{
+    using Reads = QList<QPair<qint64, qint64>>;
+    const qint64 head = mp3::kHeadSize;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        Reads expected;
+    };
+    const QByteArray big = xingFrame("Xing", 3, 100, 50000) + zeros(200000);
+    const Case cases[] = {
+        {"SmallFileIsReadWhole", frame(kMpeg1At44100, 418) + zeros(3000) + "TAG" + zeros(125), {{0, 3546}}},
+        {"NoSyncNeedsNoTail", zeros(200000), {{0, head}}},
+        {"InvalidHeaderNeedsNoTail", frame({.version = 1}, 418) + zeros(200000), {{0, head}}},
+        {"LargeFileReadsTheTail", big, {{0, head}, {big.size() - 128, 3}}},
+        // 16518 bytes: the tail at 16390 and the frame's last 33 bytes lie past the first read
+        {"FrameAcrossTheFirstRead", zeros(16000) + frame(kMpeg1At44100, 418) + zeros(100),
+         {{0, head}, {16390, 3}, {head, 33}}},
+    };
+    for (const Case& c : cases) {
+        RecordingSource source(c.bytes);
+        const Mp3Info info = mp3::analyseMp3(source, c.bytes.size());
+        EXPECT_EQ(source.reads, c.expected) << c.name;
+        QByteArray data = c.bytes;
+        QBuffer device(&data);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        EXPECT_EQ(info, mp3::analyseMp3(device)) << c.name;
+    }
+}
+
 TEST(Mp3Robustness, CallsDoNotShareState)
 {
     ScratchFolder folder;
@@ -487,6 +539,29 @@ TEST(Mp3Robustness, CallsDoNotShareState)
     first.join();
     second.join();
     EXPECT_EQ(mismatches, 0);
+}
+
+TEST(Mp3Robustness, ManyFilesOnEveryCoreGiveEachFilesOwnResultInOrder)
+{
+    ScratchFolder folder;
+    QStringList paths;
+    for (const QString& name : makeMixedMp3Folder(folder.folder(), 200))
+        paths << folder.path(name);
+    paths.insert(50, folder.path("missing.mp3"));
+    QList<Mp3Info> expected;
+    for (const QString& path : paths)
+        expected << GetMp3Info(path);
+    const std::thread::id caller = std::this_thread::get_id();
+    int calls = 0;
+    bool elsewhere = false;
+    const QList<Mp3Info> infos = GetMp3Infos(paths, [&] {
+        ++calls;
+        elsewhere |= std::this_thread::get_id() != caller;
+    });
+    EXPECT_EQ(infos, expected);
+    EXPECT_GE(calls, paths.size() / 16) << "the screen waits too long between two chances to handle its events";
+    EXPECT_FALSE(elsewhere) << "called on another thread than the caller's";
+    EXPECT_TRUE(GetMp3Infos({}).isEmpty());
 }
 
 // ---- Texts, acceptance and rounding ----
