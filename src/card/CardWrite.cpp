@@ -438,7 +438,10 @@ void DialogCardNotices::notice(const CardMessage& message)
 
 bool isUsableCardRow(const QString& alias, const QString& fileName)
 {
-    return isPlainFileName(alias) && isPlainFileName(fileName);
+    // Every card name a row can have is an MP3 name: a row naming Config.txt or a database would
+    // put its audio over that file of the card.
+    const bool mp3CardName = alias.size() > 4 && alias.endsWith(".mp3", Qt::CaseInsensitive);
+    return mp3CardName && isPlainFileName(alias) && isPlainFileName(fileName);
 }
 
 CardWriteOutcome writeCard(const CardWriteRequest& request, ProgressWindow& progress, CardNotices& notices)

@@ -97,5 +97,5 @@ struct CardWriteOutcome {
 // notices through `notices`; drives `progress` (which the caller shows and closes).
 CardWriteOutcome writeCard(const CardWriteRequest& request, ProgressWindow& progress, CardNotices& notices);
 
-// The card name of a database row must be a plain file name, and so must its FileName.
+// The card name of a database row must be a plain MP3 file name, and its FileName a plain file name.
 bool isUsableCardRow(const QString& alias, const QString& fileName);

@@ -294,6 +294,7 @@ TEST_F(CardWriteTest, RowsWhoseNamesLeaveTheirFolderAreLeftOutAndNamed)
     addRow("playlist.mdb", 1, 5, "../Projects/Shop/secret.mp3", musicFolder(), "P01-005.mp3");
     addRow("playlist.mdb", 1, 6, "x.mp3", musicFolder(), "..");
     addRow("playlist.mdb", 1, 7, "x.mp3", musicFolder(), {});
+    addRow("playlist.mdb", 1, 8, "x.mp3", musicFolder(), "Config.txt"); // would replace the card's own
 
     const CardWriteOutcome outcome = write();
 
@@ -303,7 +304,13 @@ TEST_F(CardWriteTest, RowsWhoseNamesLeaveTheirFolderAreLeftOutAndNamed)
         if (problem.rowLeftOut)
             leftOut << problem.name;
     EXPECT_EQ(leftOut, (QStringList{"playlist.mdb: ../escaped.mp3", "playlist.mdb: sub/P01-004.mp3",
-                                    "playlist.mdb: P01-005.mp3", "playlist.mdb: ..", "playlist.mdb: x.mp3"}));
+                                    "playlist.mdb: P01-005.mp3", "playlist.mdb: ..", "playlist.mdb: x.mp3",
+                                    "playlist.mdb: Config.txt"}));
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytes(cardFolder() + "Config.txt"), bytes(projectPath("Config.txt")));
     ASSERT_EQ(notices.captions(), QStringList{T("0070020")});
     EXPECT_TRUE(notices.messages[0].text.startsWith(T("0070022") + ":\r\nplaylist.mdb: ../escaped.mp3\r\n"));
     EXPECT_FALSE(notices.messages[0].text.contains(T("0070021")));
