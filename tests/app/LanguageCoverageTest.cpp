@@ -31,6 +31,7 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -136,6 +137,20 @@ TEST(LanguageCoverage, EveryLanguageFileHoldsEveryCodeTheProgramAsksFor)
         EXPECT_FALSE(ini.value("HelpFiles", "001").value_or(QString()).isEmpty()) << language.toStdString();
         const QString help = ini.value("HelpFiles", "001").value_or(QString());
         EXPECT_TRUE(QFile::exists(builtProgramFolder() + "/Help/" + help)) << help.toStdString();
+    }
+}
+
+// A language file is read as UTF-8 only when all of it is valid UTF-8: one line added in another
+// encoding would turn every accented letter of the file into two wrong ones.
+TEST(LanguageFiles, AreValidUtf8Throughout)
+{
+    const QString folder = builtProgramFolder() + "/Language";
+    for (const QString& name : QDir(folder).entryList({"*.lan"}, QDir::Files)) {
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8.decode(file.readAll());
+        EXPECT_FALSE(utf8.hasError()) << name.toStdString();
     }
 }
 
