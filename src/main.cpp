@@ -1,5 +1,5 @@
-#include "app/Dialogs.h"
-#include "app/Startup.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/Startup.h"
 #include "card/CardCommands.h"
 #include "media/InfoCommand.h"
 

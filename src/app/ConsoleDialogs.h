@@ -4,7 +4,7 @@
 // questions get a fixed answer, pickers and the program's own modal screens are cancelled, and
 // copies run without a progress window.
 
-#include "app/Dialogs.h"
+#include "app/ui/Dialogs.h"
 
 class QTextStream;
 

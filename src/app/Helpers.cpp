@@ -1,9 +1,9 @@
 #include "app/Helpers.h"
 
 #include "app/AppState.h"
-#include "app/Dialogs.h"
+#include "app/ui/Dialogs.h"
 #include "app/Language.h"
-#include "app/Widgets.h"
+#include "app/ui/Widgets.h"
 
 #include <QDir>
 #include <QFile>

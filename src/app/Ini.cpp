@@ -1,7 +1,7 @@
 #include "app/Ini.h"
 
 #include "app/AppState.h"
-#include "app/Dialogs.h"
+#include "app/ui/Dialogs.h"
 #include "app/Log.h"
 #include "app/ProgramEnd.h"
 #include "app/TextFile.h"

@@ -1,13 +1,13 @@
 #include "app/Language.h"
 
 #include "app/AppState.h"
-#include "app/Dialogs.h"
+#include "app/ui/Dialogs.h"
 #include "app/Helpers.h"
 #include "app/Ini.h"
 #include "app/ProgramEnd.h"
 #include "app/ProgramFolder.h"
 #include "app/TextFile.h"
-#include "app/Widgets.h"
+#include "app/ui/Widgets.h"
 
 #include <QFileInfo>
 #include <QLocale>

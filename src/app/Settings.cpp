@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "app/Ini.h"
 #include "app/ProgramFolder.h"
-#include "app/Widgets.h"
+#include "app/ui/Widgets.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,12 +1,12 @@
 #include "card/CardErase.h"
 
 #include "app/AppState.h"
-#include "app/Dialogs.h"
+#include "app/ui/Dialogs.h"
 #include "app/Helpers.h"
 #include "app/Language.h"
-#include "app/Widgets.h"
+#include "app/ui/Widgets.h"
 #include "card/DiskSpace.h"
-#include "card/frmSelectFlash.h"
+#include "card/ui/frmSelectFlash.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "device/ProjectSave.h"
 
-#include "app/Dialogs.h"
+#include "app/ui/Dialogs.h"
 #include "app/Language.h"
-#include "app/Widgets.h"
+#include "app/ui/Widgets.h"
 #include "card/ProgressWindow.h"
 #include "project/ProjectFolder.h"
 

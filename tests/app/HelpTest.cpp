@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "app/Shell.h"
+#include "app/ui/Shell.h"
 #include "app/TextFile.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"

@@ -1,7 +1,7 @@
 #include "app/AppState.h"
 #include "app/Language.h"
 #include "app/TextFile.h"
-#include "app/Widgets.h"
+#include "app/ui/Widgets.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 

@@ -1,8 +1,8 @@
 #include "app/AppState.h"
 #include "app/Ini.h"
-#include "app/Startup.h"
-#include "app/frmConfig.h"
-#include "app/frmMain.h"
+#include "app/ui/Startup.h"
+#include "app/ui/frmConfig.h"
+#include "app/ui/frmMain.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 

@@ -1,7 +1,7 @@
 #include "app/AppState.h"
 #include "app/Ini.h"
-#include "app/Startup.h"
-#include "app/frmConfig.h"
+#include "app/ui/Startup.h"
+#include "app/ui/frmConfig.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 

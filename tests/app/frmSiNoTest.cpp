@@ -1,6 +1,6 @@
 #include "app/AppState.h"
-#include "app/Dialogs.h"
-#include "app/frmSiNo.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/frmSiNo.h"
 #include "support/TestProgram.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "CardFixture.h"
 
 #include "card/RemovableDrives.h"
-#include "card/frmSelectFlash.h"
+#include "card/ui/frmSelectFlash.h"
 
 #include <QComboBox>
 #include <QApplication>

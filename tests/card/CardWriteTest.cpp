@@ -4,7 +4,7 @@
 
 #include "app/Database.h"
 #include "app/RowSet.h"
-#include "card/CardActions.h"
+#include "card/ui/CardActions.h"
 #include "card/DiskSpace.h"
 
 #include <QDir>

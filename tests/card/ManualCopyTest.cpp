@@ -2,11 +2,11 @@
 #include "CardFixture.h"
 
 #include "app/Ini.h"
-#include "card/CardActions.h"
+#include "card/ui/CardActions.h"
 #include "card/DiskSpace.h"
 #include "card/ManualCopy.h"
-#include "card/frmCopiaFile.h"
-#include "media/PreviewChannel.h"
+#include "card/ui/frmCopiaFile.h"
+#include "media/ui/PreviewChannel.h"
 
 #include <QDir>
 #include <QFile>

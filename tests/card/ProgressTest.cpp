@@ -1,6 +1,6 @@
 #include "app/AppState.h"
-#include "card/frmProgress.h"
-#include "app/Dialogs.h"
+#include "card/ui/frmProgress.h"
+#include "app/ui/Dialogs.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 

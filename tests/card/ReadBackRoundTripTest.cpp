@@ -4,10 +4,10 @@
 #include "CardFixture.h"
 
 #include "app/Helpers.h"
-#include "device/frmPlayerConfig.h"
+#include "device/ui/frmPlayerConfig.h"
 #include "project/ProjectLoading.h"
 #include "project/ProjectLock.h"
-#include "project/frmCaricaProgetto.h"
+#include "project/ui/frmCaricaProgetto.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "DbTestSupport.h"
 
 #include "app/RowSet.h"
-#include "app/RowSetModel.h"
+#include "app/ui/RowSetModel.h"
 
 #include <QTableView>
 #include <QTest>

@@ -2,8 +2,8 @@
 
 #include "EditorFixture.h"
 
-#include "playlist/frmPlaylistEditor.h"
-#include "schedule/frmPalinsesto.h"
+#include "playlist/ui/frmPlaylistEditor.h"
+#include "schedule/ui/frmPalinsesto.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 // The input area of the editor driven through its widgets: inputs, combinations, the MP3 folder
 // and list, storing, replacing and removing associations, the previews, and a card read-back.
 #include "EditorFixture.h"
-#include "device/InputArea.h"
+#include "device/ui/InputArea.h"
 
 #include <QComboBox>
 #include <QGroupBox>

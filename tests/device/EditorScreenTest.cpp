@@ -2,11 +2,11 @@
 // report, save, exit, and the hand-over from the naming screen.
 #include "EditorFixture.h"
 #include "app/Ini.h"
-#include "app/Widgets.h"
-#include "app/frmMain.h"
-#include "card/frmProgress.h"
-#include "device/InputArea.h"
-#include "project/frmRichiestaNomeForm.h"
+#include "app/ui/Widgets.h"
+#include "app/ui/frmMain.h"
+#include "card/ui/frmProgress.h"
+#include "device/ui/InputArea.h"
+#include "project/ui/frmRichiestaNomeForm.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,8 +1,8 @@
 // What every parameter dialog's Save does when Config.txt cannot be written.
 #include "ParameterDialogFixture.h"
-#include "device/frmConfig485.h"
-#include "device/frmPanelExtra.h"
-#include "device/frmTempiFade.h"
+#include "device/ui/frmConfig485.h"
+#include "device/ui/frmPanelExtra.h"
+#include "device/ui/frmTempiFade.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "device/ParameterDialogFixture.h"
 #include "device/SerialPortSettings.h"
-#include "device/frmConfig485.h"
+#include "device/ui/frmConfig485.h"
 
 #include <QCheckBox>
 #include <QComboBox>

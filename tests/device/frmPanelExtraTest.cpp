@@ -1,6 +1,6 @@
 #include "device/PanelExtraSettings.h"
 #include "device/ParameterDialogFixture.h"
-#include "device/frmPanelExtra.h"
+#include "device/ui/frmPanelExtra.h"
 
 #include <QCheckBox>
 #include <QComboBox>

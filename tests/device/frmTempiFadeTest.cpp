@@ -1,7 +1,7 @@
 #include "device/DeviceParameters.h"
 #include "device/FadeSettings.h"
 #include "device/ParameterDialogFixture.h"
-#include "device/frmTempiFade.h"
+#include "device/ui/frmTempiFade.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "app/Language.h"
 #include "media/FileInfoCaptions.h"
-#include "media/FileInfoPanel.h"
+#include "media/ui/FileInfoPanel.h"
 #include "support/TestProgram.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 // Preview channels: the group's logic on fake channels, and one real channel on the audio stack.
 #include "Mp3Bytes.h"
-#include "media/PreviewChannel.h"
+#include "media/ui/PreviewChannel.h"
 #include "support/TestProgram.h"
 
 #include <QElapsedTimer>

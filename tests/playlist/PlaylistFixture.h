@@ -6,7 +6,7 @@
 #include "app/AppState.h"
 #include "app/Database.h"
 #include "card/ProgressWindow.h"
-#include "media/PreviewChannel.h"
+#include "media/ui/PreviewChannel.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 

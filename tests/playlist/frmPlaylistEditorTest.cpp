@@ -6,7 +6,7 @@
 #include "app/RowSet.h"
 #include "app/TextFile.h"
 #include "playlist/PlaylistSources.h"
-#include "playlist/frmPlaylistEditor.h"
+#include "playlist/ui/frmPlaylistEditor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The playlist name dialog driven headless: counter, warnings, refused characters, Enter and Escape.
 #include "PlaylistFixture.h"
 
-#include "playlist/frmPlaylistName.h"
+#include "playlist/ui/frmPlaylistName.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,10 +5,10 @@
 
 #include "app/Helpers.h"
 #include "app/TextFile.h"
-#include "app/frmMain.h"
+#include "app/ui/frmMain.h"
 #include "card/RemovableDrives.h"
 #include "project/ProjectFolder.h"
-#include "project/frmCaricaProgetto.h"
+#include "project/ui/frmCaricaProgetto.h"
 #include "ProjectFixture.h"
 
 #include <QDialog>

@@ -1,15 +1,15 @@
 // The new-project wizard and the naming screen driven through their real widgets.
 #include "app/Helpers.h"
-#include "app/Widgets.h"
-#include "app/frmMain.h"
-#include "device/frmPlayerConfig.h"
+#include "app/ui/Widgets.h"
+#include "app/ui/frmMain.h"
+#include "device/ui/frmPlayerConfig.h"
 #include "project/ProjectCreation.h"
 #include "project/ProjectFolder.h"
 #include "project/ProjectLock.h"
-#include "project/frmRichiestaNomeForm.h"
-#include "project/frmWizard1.h"
-#include "project/frmWizardDin1.h"
-#include "project/frmWizardModes.h"
+#include "project/ui/frmRichiestaNomeForm.h"
+#include "project/ui/frmWizard1.h"
+#include "project/ui/frmWizardDin1.h"
+#include "project/ui/frmWizardModes.h"
 #include "ProjectFixture.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 // any folder, the required-file messages, leaving, and reading a project back from a card.
 #include "LoadingFixture.h"
 
-#include "device/frmPlayerConfig.h"
+#include "device/ui/frmPlayerConfig.h"
 #include "project/ProjectLock.h"
-#include "project/frmRichiestaNomeForm.h"
+#include "project/ui/frmRichiestaNomeForm.h"
 
 #include <QLabel>
 #include <QLineEdit>

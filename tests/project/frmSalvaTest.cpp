@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "project/frmSalva.h"
+#include "project/ui/frmSalva.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 

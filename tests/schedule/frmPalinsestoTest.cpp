@@ -2,10 +2,10 @@
 // times, spots, previews, report, save and cancel, with the database rows checked after each action.
 
 #include "ScheduleFixture.h"
-#include "app/Widgets.h"
-#include "media/Mp3FolderBrowser.h"
-#include "media/PreviewChannel.h"
-#include "schedule/frmPalinsesto.h"
+#include "app/ui/Widgets.h"
+#include "media/ui/Mp3FolderBrowser.h"
+#include "media/ui/PreviewChannel.h"
+#include "schedule/ui/frmPalinsesto.h"
 
 #include <QApplication>
 #include <QComboBox>

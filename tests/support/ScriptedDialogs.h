@@ -1,7 +1,7 @@
 #pragma once
 // A DialogService for tests: answers prompts from a script and records every prompt asked.
 
-#include "app/Dialogs.h"
+#include "app/ui/Dialogs.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "app/ProgramEnd.h"
 #include "app/ProgramFolder.h"
-#include "app/Shell.h"
+#include "app/ui/Shell.h"
 #include "app/TextFile.h"
 
 #include <QApplication>

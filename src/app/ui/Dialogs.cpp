@@ -1,0 +1,245 @@
+#include "app/ui/Dialogs.h"
+
+#include "app/AppState.h"
+#include "app/ui/frmSiNo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace {
+
+std::unique_ptr<DialogService>& currentService()
+{
+    static std::unique_ptr<DialogService> service;
+    return service;
+}
+
+QMessageBox::Icon toQtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton toQtButton(Answer answer)
+{
+    switch (answer) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::None: break;
+    }
+    return QMessageBox::NoButton;
+}
+
+// Messages join their lines with CR LF; a label wants LF alone.
+QString forDisplay(QString text) { return text.replace("\r\n", "\n"); }
+
+// The copy window. Its Cancel takes a click or Escape, never a stray Enter or Space typed while a
+// long copy runs: the button takes no focus and is not the default; the window has the focus.
+// With a question, Cancel asks it first.
+class CopyProgressDialog : public QProgressDialog {
+public:
+    CopyProgressDialog(QWidget* owner, const QString& title, int total, QString cancelQuestion)
+        : QProgressDialog(title, {}, 0, total, owner), m_cancelQuestion(std::move(cancelQuestion))
+    {
+        setObjectName("CopyProgress");
+        setWindowTitle(title);
+        setWindowModality(Qt::WindowModal);
+        setMinimumDuration(300);
+        auto* button = new QPushButton(QObject::tr("Cancel"));
+        button->setObjectName("cmdCancel");
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::NoFocus);
+        setCancelButton(button);
+        QObject::disconnect(button, SIGNAL(clicked()), this, SIGNAL(canceled()));
+        QObject::connect(button, &QPushButton::clicked, this, [this] { confirmCancel(); });
+        // The dialog's own Escape shortcut cancels at once: it goes through the question too.
+        for (QShortcut* escape : findChildren<QShortcut*>()) {
+            QObject::disconnect(escape, nullptr, this, nullptr);
+            QObject::connect(escape, &QShortcut::activated, this, [this] { confirmCancel(); });
+        }
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QProgressDialog::showEvent(event);
+        setFocus(Qt::OtherFocusReason);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            confirmCancel();
+        event->accept(); // Enter and the rest do nothing here
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        confirmCancel();
+    }
+
+private:
+    void confirmCancel()
+    {
+        if (wasCanceled())
+            return;
+        if (m_cancelQuestion.isEmpty() || askSiNo(this, windowTitle(), m_cancelQuestion) == 1)
+            cancel();
+    }
+
+    QString m_cancelQuestion;
+};
+
+class ProgressDialogReporter : public ProgressReporter {
+public:
+    ProgressDialogReporter(QWidget* owner, const QString& title, int total, const QString& cancelQuestion)
+        : m_dialog(owner, title, total, cancelQuestion)
+    {
+    }
+    bool step(int index, const QString& itemName) override
+    {
+        m_dialog.setLabelText(itemName);
+        m_dialog.setValue(index);
+        QCoreApplication::processEvents();
+        return !m_dialog.wasCanceled();
+    }
+private:
+    CopyProgressDialog m_dialog;
+};
+
+class WidgetDialogService : public DialogService {
+public:
+    Answer ask(QWidget* owner, const Prompt& prompt) override
+    {
+        if (prompt.kind == Prompt::Kind::MessageBox)
+            return messageBox(owner, prompt);
+        frmSiNo dialog(owner);
+        dialog.setWindowTitle(prompt.title);
+        dialog.setNota(forDisplay(prompt.text));
+        dialog.setNotaColor(prompt.textColor);
+        if (prompt.kind == Prompt::Kind::Notice)
+            dialog.MostraSoloOk(prompt.okText);
+        dialog.exec();
+        return dialog.result() == 1 ? (prompt.kind == Prompt::Kind::Notice ? Answer::Ok : Answer::Yes) : Answer::No;
+    }
+
+    QString pick(QWidget* owner, const Prompt& prompt) override
+    {
+        if (prompt.kind == Prompt::Kind::PickFolder)
+            return QFileDialog::getExistingDirectory(owner, prompt.title, prompt.startFolder,
+                                                     QFileDialog::ShowDirsOnly);
+        return QFileDialog::getOpenFileName(owner, prompt.title, prompt.startFolder, prompt.filter);
+    }
+
+    std::unique_ptr<ProgressReporter> beginProgress(QWidget* owner, const QString& title, int total,
+                                                    const QString& cancelQuestion) override
+    {
+        return std::make_unique<ProgressDialogReporter>(owner, title, total, cancelQuestion);
+    }
+
+    int runModal(QDialog* dialog) override { return dialog->exec(); }
+
+private:
+    static Answer messageBox(QWidget* owner, const Prompt& prompt)
+    {
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+        if (prompt.buttons == MessageButtons::YesNo)
+            buttons = QMessageBox::Yes | QMessageBox::No;
+        else if (prompt.buttons == MessageButtons::YesNoCancel)
+            buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        QMessageBox box(toQtIcon(prompt.icon), prompt.title, forDisplay(prompt.text), buttons, owner);
+        if (prompt.defaultAnswer != Answer::None)
+            box.setDefaultButton(toQtButton(prompt.defaultAnswer));
+        switch (box.exec()) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        case QMessageBox::Cancel: return Answer::Cancel;
+        default: return prompt.buttons == MessageButtons::Ok ? Answer::Ok : Answer::Cancel;
+        }
+    }
+};
+
+} // namespace
+
+std::unique_ptr<DialogService> makeWidgetDialogService() { return std::make_unique<WidgetDialogService>(); }
+
+DialogService& dialogs()
+{
+    auto& service = currentService();
+    if (!service)
+        service = makeWidgetDialogService();
+    return *service;
+}
+
+std::unique_ptr<DialogService> setDialogService(std::unique_ptr<DialogService> service)
+{
+    auto previous = std::move(currentService());
+    currentService() = std::move(service);
+    return previous;
+}
+
+int askSiNo(QWidget* owner, const QString& caption, const QString& note, QColor textColor)
+{
+    Prompt prompt;
+    prompt.kind = Prompt::Kind::Question;
+    prompt.title = caption;
+    prompt.text = note;
+    prompt.textColor = textColor;
+    DialogResult = 0;
+    DialogResult = dialogs().ask(owner, prompt) == Answer::Yes ? 1 : 2;
+    return DialogResult;
+}
+
+int showSiNoNotice(QWidget* owner, const QString& caption, const QString& note, const QString& okText,
+                   QColor textColor)
+{
+    Prompt prompt;
+    prompt.kind = Prompt::Kind::Notice;
+    prompt.title = caption;
+    prompt.text = note;
+    prompt.okText = okText;
+    prompt.textColor = textColor;
+    DialogResult = 0;
+    DialogResult = dialogs().ask(owner, prompt) == Answer::Ok ? 1 : 0;
+    return DialogResult;
+}
+
+Answer showMessageBox(QWidget* owner, MessageIcon icon, MessageButtons buttons, const QString& title,
+                      const QString& text, Answer defaultAnswer)
+{
+    Prompt prompt;
+    prompt.kind = Prompt::Kind::MessageBox;
+    prompt.icon = icon;
+    prompt.buttons = buttons;
+    prompt.title = title;
+    prompt.text = text;
+    prompt.defaultAnswer = defaultAnswer;
+    return dialogs().ask(owner, prompt);
+}
+
+int execModal(QDialog* dialog) { return dialogs().runModal(dialog); }
+
+QString pickOpenFile(QWidget* owner, const QString& title, const QString& startFolder, const QString& filter)
+{
+    Prompt prompt;
+    prompt.kind = Prompt::Kind::PickOpenFile;
+    prompt.title = title;
+    prompt.startFolder = startFolder;
+    prompt.filter = filter;
+    return dialogs().pick(owner, prompt);
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include "app/ui/Screen.h"
+
+class QToolButton;
+class ClickableLabel;
+
+// The main menu: new project, load a project, configuration, help, leave.
+class frmMain : public Screen {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+
+    void NuovoProgetto();
+    void CaricaProgetto();
+    void Configurazione();
+    void Esci();
+    void Aiuto();
+};

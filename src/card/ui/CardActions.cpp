@@ -1,0 +1,74 @@
+#include "card/ui/CardActions.h"
+
+#include "app/AppState.h"
+#include "app/Helpers.h"
+#include "app/Language.h"
+#include "app/Database.h"
+#include "app/RowSet.h"
+#include "app/ui/Widgets.h"
+#include "card/CardWrite.h"
+#include "card/ui/frmCopiaFile.h"
+#include "card/ui/frmProgress.h"
+
+#include <QPointer>
+#include <memory>
+
+InputDatabaseHandOver InputDatabaseHandOver::forConnection(DbConnection& connection, RowSet* rows,
+                                                           const QString& select)
+{
+    auto file = std::make_shared<QString>();
+    InputDatabaseHandOver handOver;
+    handOver.release = [&connection, file] {
+        *file = connection.isOpen() ? connection.file() : QString();
+        connection.close();
+    };
+    handOver.reacquire = [&connection, rows, select, file] {
+        if (file->isEmpty() || !connection.open(*file))
+            return;
+        if (rows)
+            rows->open(connection, select);
+    };
+    return handOver;
+}
+
+bool writeCardFromEditor(QWidget* editor, const InputDatabaseHandOver& inputs,
+                         std::function<void()> AggiornaPercorsoMemoryCard)
+{
+    static bool writing = false;
+    if (writing)
+        return false;
+    OperationCancelled = false;
+    if (!ensureCardChosen(editor, std::move(AggiornaPercorsoMemoryCard)))
+        return false;
+    writing = true;
+
+    // The progress window blocks the editor while it shows; it is closed with the write.
+    QPointer<frmProgress> progress = new frmProgress(editor);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setCancelQuestion(GetString(kStopCardWriteQuestion));
+    CardWriteRequest request = CardWriteRequest::forProject(Project, CardPath);
+    request.releaseInputDatabase = inputs.release;
+    request.reacquireInputDatabase = inputs.reacquire;
+    DialogCardNotices notices(editor);
+    const CardWriteOutcome outcome = writeCard(request, *progress, notices);
+    if (progress)
+        progress->close();
+    yieldToEvents();
+    if (editor) {
+        editor->show();
+        editor->setEnabled(true);
+    }
+    writing = false;
+    return outcome.succeeded();
+}
+
+void openManualCopy(QWidget* editor, std::function<void()> AggiornaPercorsoMemoryCard)
+{
+    if (!ensureCardChosen(editor, std::move(AggiornaPercorsoMemoryCard)))
+        return;
+    auto* screen = new frmCopiaFile;
+    screen->frmDaMostrare = editor;
+    if (editor)
+        editor->hide();
+    screen->show();
+}

@@ -1,0 +1,273 @@
+#include "card/ui/frmCopiaFile.h"
+
+#include "app/AppState.h"
+#include "app/ui/Dialogs.h"
+#include "app/Helpers.h"
+#include "app/ui/Icons.h"
+#include "app/Language.h"
+#include "app/Settings.h"
+#include "app/ui/Shell.h"
+#include "app/ui/Widgets.h"
+#include "card/DiskSpace.h"
+#include "card/ManualCopy.h"
+#include "media/ui/FileInfoPanel.h"
+#include "media/ui/PreviewChannel.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+
+namespace {
+constexpr int kFormNumber = 18;
+const QColor kOrange(255, 128, 0);
+
+
+QListWidget* fileList(QWidget* parent, const QString& name)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    return list;
+}
+} // namespace
+
+frmCopiaFile::frmCopiaFile(QWidget* parent) : Screen("frmCopiaFile", parent)
+{
+    BusyCursor busy;
+    setWindowTitle("Manual file copy");
+
+    m_picDisk = makeFolderPicture(this, {}, 28, [this] { PickFolder(); });
+    m_lblFolder = new QLabel(this);
+    m_lblFolder->setObjectName("lblDirectoryMp3");
+    m_lblFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_DirDirectoryMp3 = fileList(this, "DirDirectoryMp3");
+    m_DirDirectoryMp3->setMaximumHeight(130);
+    m_filMp3 = fileList(this, "filMp3");
+    m_filMemoryCard = fileList(this, "filMemoryCard");
+    m_lblSpazioLibero = new QLabel(this);
+    m_lblSpazioLibero->setObjectName("lblSpazioLibero");
+
+    m_fileInfo = new FileInfoPanel(FileInfoScreen::CopiaFile, this, "shafraFileInfo", "6", "5");
+    m_cmdPlayFileSx = makePictureButton(this, "cmdPlayFileSx", appIcon(AppIcon::Play), {}, 24);
+    auto* cmdStopFileSx = makePictureButton(this, "cmdStopFileSx", appIcon(AppIcon::Stop), {}, 24);
+    m_fileInfo->footer()->addWidget(m_cmdPlayFileSx);
+    m_fileInfo->footer()->addWidget(cmdStopFileSx);
+    m_fileInfo->footer()->addStretch();
+
+    m_cmdAggiungiFile = makePictureButton(this, "cmdAggiungiFile", appIcon(AppIcon::Forward), {}, 32);
+    auto* cmdAggiungiTuttiFiles = makePictureButton(this, "cmdAggiungiTuttiFiles", appIcon(AppIcon::Add), {}, 32);
+    auto* cmdRimuoviFile = makePictureButton(this, "cmdRimuoviFile", appIcon(AppIcon::Remove), {}, 32);
+    auto* cmdRimuoviTuttiFile = makePictureButton(this, "cmdRimuoviTuttiFile", appIcon(AppIcon::Erase), {}, 32);
+    auto* picSi = makePictureButton(this, "picSi", appIcon(AppIcon::Yes), {}, 32);
+    auto* lblYes = makeButtonLabel(this, "lblYes", "Close", "1");
+    auto* picHelp = makePictureButton(this, "picHelp", appIcon(AppIcon::Help), {}, 28);
+
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_picDisk);
+    folderRow->addWidget(m_lblFolder, 1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(makeHeading(this, "lblFileMp3", "MP3 files of the folder", "3"));
+    left->addLayout(folderRow);
+    left->addWidget(m_DirDirectoryMp3);
+    left->addWidget(m_filMp3, 1);
+    left->addWidget(m_fileInfo);
+    auto* middle = new QVBoxLayout;
+    middle->addStretch();
+    for (QToolButton* button : {m_cmdAggiungiFile, cmdAggiungiTuttiFiles})
+        middle->addWidget(button);
+    middle->addSpacing(24);
+    for (QToolButton* button : {cmdRimuoviFile, cmdRimuoviTuttiFile})
+        middle->addWidget(button);
+    middle->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addWidget(makeHeading(this, "lblFileMemoryCard", "MP3 files on the memory card", "4"));
+    right->addWidget(m_filMemoryCard, 1);
+    right->addWidget(m_lblSpazioLibero);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(middle);
+    columns->addLayout(right, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(picHelp);
+    buttons->addStretch();
+    buttons->addWidget(picSi);
+    buttons->addWidget(lblYes);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addLayout(buttons);
+    resize(820, 560);
+
+    m_cmdAggiungiFile->hide();
+    m_fileInfo->setAddButton(m_cmdAggiungiFile);
+    m_tmrInfoMp3 = new DelayedFileInfo(m_fileInfo, DelayedFileInfo::kDefaultDelayMs, [this] { return selectedSource(); }, this);
+    m_previews = new PreviewGroup(this);
+    m_previews->setUseExternalPlayer(AppSettings.UseExternalPlayer);
+    m_previews->setStopOnDone(false);
+    m_mci1 = m_previews->addChannel("mci1");
+    m_previews->addPlayButton(m_cmdPlayFileSx);
+
+    connect(m_DirDirectoryMp3, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        setMp3Folder(QDir(m_folder).absoluteFilePath(item->text()));
+    });
+    connect(m_filMp3, &QListWidget::currentRowChanged, this, &frmCopiaFile::pickedFileChanged);
+    connect(m_filMp3, &QListWidget::itemClicked, this, &frmCopiaFile::pickedFileChanged);
+    connect(m_cmdPlayFileSx, &QToolButton::clicked, this, [this] {
+        const QString path = selectedSource();
+        if (!path.isEmpty() && QFileInfo(path).isFile())
+            m_previews->play(m_mci1, m_cmdPlayFileSx, path);
+    });
+    connect(cmdStopFileSx, &QToolButton::clicked, m_previews, &PreviewGroup::stopAll);
+    connect(m_cmdAggiungiFile, &QToolButton::clicked, this, &frmCopiaFile::AggiungiFile);
+    connect(cmdAggiungiTuttiFiles, &QToolButton::clicked, this, &frmCopiaFile::AggiungiTuttiFiles);
+    connect(cmdRimuoviFile, &QToolButton::clicked, this, &frmCopiaFile::RimuoviFile);
+    connect(cmdRimuoviTuttiFile, &QToolButton::clicked, this, &frmCopiaFile::RimuoviTuttiFile);
+    connect(picSi, &QToolButton::clicked, this, &QWidget::close);
+    connect(lblYes, &ClickableLabel::clicked, this, &QWidget::close);
+    connect(picHelp, &QToolButton::clicked, this, [this] { ShowHelp(this); });
+
+    // Load
+    TranslateForm(this, kFormNumber);
+    m_picDisk->setToolTip(GetString("50014"));
+    m_cmdAggiungiFile->setToolTip(GetString("0180015"));
+    cmdAggiungiTuttiFiles->setToolTip(GetString("0180013"));
+    cmdRimuoviFile->setToolTip(GetString("0180009"));
+    cmdRimuoviTuttiFile->setToolTip(GetString("0180011"));
+    UpdateCardView();
+    setMp3Folder(lastMp3Folder());
+}
+
+void frmCopiaFile::setMp3Folder(const QString& folder)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return;
+    m_folder = QDir::cleanPath(dir.absolutePath());
+    m_lblFolder->setText(QDir::toNativeSeparators(m_folder));
+    m_lblFolder->setToolTip(m_lblFolder->text());
+    m_DirDirectoryMp3->clear();
+    if (!dir.isRoot())
+        m_DirDirectoryMp3->addItem("..");
+    m_DirDirectoryMp3->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    m_filMp3->clear();
+    m_filMp3->addItems(mp3FilesIn(m_folder));
+}
+
+void frmCopiaFile::UpdateCardView()
+{
+    m_filMemoryCard->clear();
+    m_filMemoryCard->addItems(mp3FilesIn(CardPath));
+    m_lblSpazioLibero->setText(freeSpaceCaption(CardPath));
+}
+
+QString frmCopiaFile::selectedSource() const
+{
+    const QListWidgetItem* item = m_filMp3->currentItem();
+    return item ? AddBackslash(m_folder) + item->text() : QString();
+}
+
+void frmCopiaFile::pickedFileChanged()
+{
+    m_previews->stopAll();
+    m_tmrInfoMp3->restart();
+}
+
+void frmCopiaFile::reportCopyFailures(const QStringList& names)
+{
+    if (names.isEmpty())
+        return;
+    showSiNoNotice(this, GetString("0180016"),
+                   GetString("0070021") + ":\r\n" + names.join("\r\n") + "\r\n\r\n" + GetString("0040049"),
+                   GetString("0140022"), kOrange);
+}
+
+void frmCopiaFile::AggiungiFile()
+{
+    const QListWidgetItem* item = m_filMp3->currentItem();
+    if (!item)
+        return;
+    const QString name = item->text();
+    if (cardHolds(CardPath, name)) {
+        showSiNoNotice(this, GetString("0180007"), GetString("0180008"), GetString("0140022"));
+        return;
+    }
+    const QString source = AddBackslash(m_folder) + name;
+    if (!QFileInfo(source).isFile())
+        return;
+    QStringList failed;
+    {
+        BusyCursor busy;
+        failed = copyToCard({{source, AddBackslash(CardPath) + name}}, CardPath, this);
+        UpdateCardView();
+    }
+    reportCopyFailures(failed);
+}
+
+void frmCopiaFile::AggiungiTuttiFiles()
+{
+    if (m_filMp3->count() == 0)
+        return;
+    if (askSiNo(this, GetString("0180013"), GetString("0180014")) != 1)
+        return;
+    QStringList failed;
+    {
+        BusyCursor busy;
+        QStringList names;
+        for (int i = 0; i < m_filMp3->count(); ++i)
+            names << m_filMp3->item(i)->text();
+        const QList<CopyPair> pairs = planCopyAll(m_folder, names, CardPath);
+        if (!pairs.isEmpty())
+            failed = copyToCard(pairs, CardPath, this);
+        UpdateCardView();
+    }
+    reportCopyFailures(failed);
+}
+
+void frmCopiaFile::RimuoviFile()
+{
+    const QListWidgetItem* item = m_filMemoryCard->currentItem();
+    if (m_filMemoryCard->count() == 0 || !item)
+        return;
+    const QString name = item->text();
+    const bool yes = askSiNo(this, GetString("0180009"), GetString("0180010") + "\r\n\r\n" + name) == 1;
+    BusyCursor busy;
+    if (yes) {
+        QFile::remove(AddBackslash(CardPath) + name);
+        flushFileSystem(CardPath);
+    }
+    UpdateCardView();
+}
+
+void frmCopiaFile::RimuoviTuttiFile()
+{
+    if (m_filMemoryCard->count() == 0)
+        return;
+    const bool yes = askSiNo(this, GetString("0180011"), GetString("0180012")) == 1;
+    BusyCursor busy;
+    if (yes) {
+        deleteCardMp3Files(CardPath);
+        flushFileSystem(CardPath);
+    }
+    UpdateCardView();
+}
+
+void frmCopiaFile::PickFolder()
+{
+    const QString folder = BrowseForFolder(this, GetString("50014")).trimmed();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    setMp3Folder(folder);
+    rememberMp3Folder(folder);
+}
+
+
+void frmCopiaFile::closeEvent(QCloseEvent* event)
+{
+    m_tmrInfoMp3->stop();
+    m_previews->stopAll();
+    Screen::closeEvent(event);
+}

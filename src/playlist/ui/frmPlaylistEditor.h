@@ -1,0 +1,127 @@
+#pragma once
+// The playlist editor: MP3 files chosen from a folder are added to the project's playlists, which
+// are reordered, shuffled and removed on a working copy of playlist.mdb. Save exports and keeps the
+// changes, Cancel throws them away. The player configuration editor opens it with
+// openPlaylistEditor() and is shown again when it closes.
+
+#include "app/Database.h"
+#include "app/ui/Screen.h"
+#include "playlist/PlaylistDb.h"
+#include "playlist/PlaylistModes.h"
+
+class FileInfoPanel;
+class DelayedFileInfo;
+class PreviewChannel;
+class PreviewGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QStackedWidget;
+class QTableView;
+class QTimer;
+class QToolButton;
+class RowSet;
+class RowSetTableModel;
+
+class frmPlaylistEditor : public Screen {
+    Q_OBJECT
+public:
+    explicit frmPlaylistEditor(QWidget* parent = nullptr);
+    ~frmPlaylistEditor() override;
+
+    ScreenRef ProssimoFormDaMostrare; // shown when the editor closes
+
+    int currentPlaylist() const { return m_current; }
+    QString mp3Folder() const { return m_folder; }
+    void setMp3Folder(const QString& folder); // DirDirectoryMp3 changes folder
+    RowSet* rows() const { return m_rows; }
+
+    // The editor's actions; each picture button and its label run the same one.
+    void AddSelectedFile();     // cmdAggiungiFile
+    void AddAllFiles();         // cmdAggiungiTuttiFiles
+    void RemoveSelectedEntry(); // cmdRimuoviFile
+    void RemoveAllEntries();    // cmdRimuoviTuttiFile
+    void MoveUp();              // cmdSpostaSu
+    void MoveDown();            // cmdSpostaGiu
+    void Shuffle();             // cmdRandom
+    void AddNamedPlaylist();    // picAggiungiPL
+    void RemoveNamedPlaylist(); // picRimuoviPL
+    void Import();              // picImporta
+    void Save();                // picSave
+    void Report();              // picReport
+    void PlaySelectedFile();    // cmdPlayFileSx
+    void PlayCurrentEntry();    // cmdPlayMp3
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildFileSide(QWidget* side);
+    void buildPlaylistSide(QWidget* side);
+    QWidget* buildInputFrame();
+    QWidget* buildChooserFrame();
+    QWidget* buildNamedFrame();
+    QLayout* buildButtonBar();
+
+    void setUpChooser();
+    void fillNamedPlaylists(int selectIndex);
+    void applyChooserSelection();
+    void userPickedChooserItem(int index);
+    void inputBoxClicked();
+    void showInputBox(int box);
+
+    void RefreshPlaylistGrid();
+    void UpdateFileCount();
+    void showWaiting();
+    bool choosingWithoutChoice() const;
+    void pickFolder();
+    void filePicked();
+    QString selectedFile() const;
+    void showSaveProblems(const struct PlaylistExportResult& result);
+
+    PlaylistLayout m_layout;
+    int m_current = kSinglePlaylist;
+    QString m_folder;
+    QString m_projectFolder;
+    QString m_textPlaylist; // "0050016" and "0050017" as the entry count shows them
+    QString m_textEntries;
+    bool m_busy = false;
+
+    DbConnection m_db{"playlist"};
+    PlaylistDb m_playlists{m_db};
+    RowSet* m_rows = nullptr;
+    RowSetTableModel* m_model = nullptr;
+
+    QLabel* m_lblFolder = nullptr;
+    QListWidget* m_dirDirectoryMp3 = nullptr;
+    QListWidget* m_filMp3 = nullptr;
+    QListWidget* m_lstImport = nullptr;
+    FileInfoPanel* m_panel = nullptr;
+    DelayedFileInfo* m_infoTimer = nullptr;
+    QToolButton* m_cmdAggiungiFile = nullptr;
+    QToolButton* m_cmdPlayFileSx = nullptr;
+    QToolButton* m_cmdPlayMp3 = nullptr;
+    PreviewGroup* m_preview = nullptr;
+    PreviewChannel* m_mci1 = nullptr;
+    PreviewChannel* m_mciPreview = nullptr;
+
+    QWidget* m_picFraIngresso = nullptr;
+    QWidget* m_picfraSelezionePlaylist = nullptr;
+    QWidget* m_picfraAddRemovePL = nullptr;
+    QCheckBox* m_chkIn[3] = {};
+    QFrame* m_shaIn[3] = {};
+    QComboBox* m_cmbPlaylist = nullptr;
+
+    QStackedWidget* m_gridStack = nullptr;
+    QTableView* m_grdPlaylist = nullptr;
+    QLabel* m_lblAttendere = nullptr;
+    QTimer* m_tmrAttendere = nullptr;
+    QLabel* m_lblPlaylistFiles = nullptr;
+};
+
+// Opens the playlist editor on the open Project from the player configuration editor `hub`: the
+// working copy left by an earlier run is deleted, the hub is hidden and shown again when the
+// editor closes.
+frmPlaylistEditor* openPlaylistEditor(QWidget* hub);

@@ -1,0 +1,266 @@
+#include "project/ui/frmCaricaProgetto.h"
+
+#include "app/AppState.h"
+#include "app/ui/Dialogs.h"
+#include "app/Helpers.h"
+#include "app/ui/Icons.h"
+#include "app/Language.h"
+#include "app/ui/Shell.h"
+#include "app/ui/Widgets.h"
+#include "card/ui/frmSelectFlash.h"
+#include "device/ui/frmPlayerConfig.h"
+#include "project/ProjectFolder.h"
+#include "project/ProjectLoading.h"
+#include "project/ProjectLock.h"
+#include "project/ui/frmRichiestaNomeForm.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kFormNumber = 8;
+const QColor kOrange = QColor::fromRgb(255, 128, 0); // colour value 33023
+
+QString lines(std::initializer_list<QString> parts) { return QStringList(parts).join("\r\n"); }
+
+// The box that names the file a project folder lacks.
+void reportMissingFile(QWidget* owner, ProjectCheck check)
+{
+    showMessageBox(owner, MessageIcon::Information, MessageButtons::Ok, GetString("0090017"),
+                   GetString("0090018") + missingFileName(check) + "\r\n" + GetString("0090019"));
+}
+} // namespace
+
+frmCaricaProgetto::frmCaricaProgetto(QWidget* parent) : Screen("frmCaricaProgetto", parent)
+{
+    BusyCursor busy;
+    setWindowTitle("Load project");
+
+    auto* heading = new QLabel("Projects in the projects folder", this);
+    heading->setObjectName("lblPrjInDefaultDir");
+    setTag(heading, "1");
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+
+    m_lstProgetti = new QListWidget(this);
+    m_lstProgetti->setObjectName("lstProgetti");
+    connect(m_lstProgetti, &QListWidget::itemDoubleClicked, this, &frmCaricaProgetto::OpenSelected);
+
+    struct Action {
+        const char* picture;
+        const char* label;
+        const char* tag;
+        const char* caption;
+        AppIcon icon;
+        void (frmCaricaProgetto::*run)();
+    };
+    const Action actions[] = {
+        {"picOpen", "lblLoadSelected", "2", "Open selected project", AppIcon::Open, &frmCaricaProgetto::OpenSelected},
+        {"picLoad", "lblCaricaDaDisco", "4", "Open a project folder...", AppIcon::Folder,
+         &frmCaricaProgetto::OpenFromDisk},
+        {"picLoadFlash", "lblCaricaDaFlash", "5", "Read from memory card", AppIcon::Card,
+         &frmCaricaProgetto::LoadFromCard},
+    };
+    auto* actionGrid = new QGridLayout;
+    int row = 0;
+    for (const Action& a : actions) {
+        auto* picture = makePictureButton(this, a.picture, appIcon(a.icon), {}, 32);
+        auto* label = makeButtonLabel(this, a.label, a.caption, a.tag);
+        connect(picture, &QToolButton::clicked, this, a.run);
+        connect(label, &ClickableLabel::clicked, this, a.run);
+        actionGrid->addWidget(picture, row, 0);
+        actionGrid->addWidget(label, row, 1);
+        ++row;
+    }
+    actionGrid->setColumnStretch(1, 1);
+
+    auto* picIndietro = makePictureButton(this, "picIndietro", appIcon(AppIcon::Back), {}, 32);
+    auto* lblIndietro = makeButtonLabel(this, "lblIndietro", "Back", "3");
+    auto* picHelp = makePictureButton(this, "picHelp", appIcon(AppIcon::Help), {}, 28);
+    connect(picIndietro, &QToolButton::clicked, this, &frmCaricaProgetto::Back);
+    connect(lblIndietro, &ClickableLabel::clicked, this, &frmCaricaProgetto::Back);
+    connect(picHelp, &QToolButton::clicked, this, [this] { ShowHelp(this); });
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(picIndietro);
+    bottom->addWidget(lblIndietro);
+    bottom->addStretch();
+    bottom->addWidget(picHelp);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 12);
+    layout->addWidget(heading);
+    layout->addWidget(m_lstProgetti, 1);
+    layout->addLayout(actionGrid);
+    layout->addLayout(bottom);
+    resize(460, 440);
+
+    TranslateForm(this, kFormNumber);
+    fillProjectList();
+}
+
+void frmCaricaProgetto::fillProjectList()
+{
+    m_lstProgetti->clear();
+    m_lstProgetti->addItems(listProjectFolders(AppSettings.ProjectsDir));
+    if (m_lstProgetti->count() > 0)
+        m_lstProgetti->setCurrentRow(0);
+    SelectedFolder.clear();
+}
+
+void frmCaricaProgetto::OpenSelected()
+{
+    const QListWidgetItem* item = m_lstProgetti->currentItem();
+    if (!item || item->text().trimmed().isEmpty())
+        return;
+    SelectedFolder = AddBackslash(AppSettings.ProjectsDir) + item->text();
+    LoadSource = 1;
+    OpenProjectFolder();
+}
+
+void frmCaricaProgetto::OpenFromDisk()
+{
+    SelectedFolder = BrowseForFolder(this, GetString("0080010"));
+    yieldToEvents();
+    if (SelectedFolder.trimmed().isEmpty() || !QFileInfo(SelectedFolder).isDir())
+        return;
+    LoadSource = 1;
+    OpenProjectFolder();
+}
+
+bool frmCaricaProgetto::OpenProjectFolder()
+{
+    ProjectCheck check;
+    {
+        BusyCursor busy;
+        check = openProjectFolder(SelectedFolder, Project);
+    }
+    if (check == ProjectCheck::NoFolder)
+        return false;
+    if (check != ProjectCheck::Opened) {
+        reportMissingFile(this, check);
+        return false;
+    }
+    if (ProjectLockHolder holder; !lockOpenProject(SelectedFolder, &holder)) {
+        showMessageBox(this, MessageIcon::Information, MessageButtons::Ok, GetString("0080000"),
+                       GetString("0080015") + "\r\n" + holder.describe());
+        return false;
+    }
+    playerConfigScreen(LoadSource).show();
+    frmDaMostrare = {};
+    close();
+    return true;
+}
+
+// ---- reading back from a memory card ----
+
+void frmCaricaProgetto::readBackNotice(const QString& text, QColor color)
+{
+    showSiNoNotice(this, GetString("0090017"), text, GetString("0140022"), color);
+}
+
+void frmCaricaProgetto::LoadFromCard()
+{
+    openCardSelection(this);
+    yieldToEvents();
+    if (CardSelectionCancelled || CardPath.isEmpty())
+        return;
+    readBack({});
+}
+
+void frmCaricaProgetto::askForAnotherName(const QString& cardName)
+{
+    Project.ProjectName.clear();
+    auto* naming = new frmRichiestaNomeForm;
+    naming->NonCreareDirectory = true;
+    naming->txtNomeProgetto()->setText(cardName);
+    naming->setWindowTitle(GetString("0030011"));
+    // The name screen stands in for this one until it closes; then the read-back goes on.
+    QPointer<frmCaricaProgetto> self(this);
+    naming->frmDaMostrare = ScreenRef(std::function<QWidget*()>([self]() -> QWidget* {
+        if (!self)
+            return nullptr;
+        if (Project.ProjectName.isEmpty())
+            return self; // the user went back from the name screen
+        return self->readBack(Project.ProjectName);
+    }));
+    hide();
+    naming->show();
+}
+
+QWidget* frmCaricaProgetto::readBack(const QString& name)
+{
+    using S = CardReadBack::Status;
+    yieldToEvents();
+    setEnabled(false);
+    const CardReadBack result = copyCardProject(CardPath, AppSettings.ProjectsDir, name, this);
+    setEnabled(true);
+    switch (result.status) {
+    case S::Done:
+    case S::NotAProject:
+        LoadSource = 2;
+        SelectedFolder = result.folder;
+        return OpenProjectFolder() ? nullptr : this; // the editor is shown and this screen has closed
+    case S::NameInUse:
+        if (name.isEmpty()) {
+            askForAnotherName(result.name);
+            return nullptr;
+        }
+        readBackNotice(GetString("0030010"));
+        break;
+    case S::NoProjectFile: readBackNotice(GetString("0090018") + "'config.cfg'" + "\r\n" + GetString("0090019")); break;
+    case S::EmptyName: readBackNotice(GetString("0090018") + "'config.cfg'"); break;
+    case S::NameNotUsable:
+        // The name would become a folder name: one that leaves the projects folder is refused.
+        readBackNotice(GetString("0080012") + "\r\n'" + result.name + "'");
+        break;
+    case S::FolderNotCreated:
+        showSiNoNotice(this, GetString("0080006"),
+                       lines({GetString("0080007"), GetString("0080008"),
+                              GetString("0080009") + ":" + QString::number(result.errorNumber), result.errorText}),
+                       GetString("0140022"));
+        break;
+    case S::Cancelled:
+        showSiNoNotice(this, GetString("0080005"), GetString("0080011"), GetString("0140022"), kOrange);
+        break;
+    case S::CopyFailed:
+        showSiNoNotice(this, GetString("0080005"),
+                       GetString("0080013") + "\r\n" + describeReadBackFailures(result.failures).join("\r\n"),
+                       GetString("0140022"), kOrange);
+        break;
+    case S::DatabaseNotUsable: readBackNotice(GetString("0080014") + "\r\n" + result.database); break;
+    }
+    return this;
+}
+
+// ---- leaving ----
+
+void frmCaricaProgetto::Back()
+{
+    SelectedFolder.clear();
+    close();
+}
+
+void frmCaricaProgetto::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        Back();
+        return;
+    }
+    Screen::keyPressEvent(event);
+}
+
+void frmCaricaProgetto::closeEvent(QCloseEvent* event)
+{
+    Screen::closeEvent(event);
+    if (event->isAccepted())
+        frmDaMostrare = {};
+}

@@ -1,0 +1,197 @@
+#include "project/ui/frmWizard1.h"
+
+#include "app/AppState.h"
+#include "app/ui/Dialogs.h"
+#include "app/Helpers.h"
+#include "app/Language.h"
+#include "app/ProgramFolder.h"
+#include "app/ui/Widgets.h"
+#include "project/ui/frmRichiestaNomeForm.h"
+#include "project/ui/frmWizardDin1.h"
+#include "project/ui/frmWizardModes.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kFormNumber = 1;
+constexpr int kPictureSize = 128;
+
+QPixmap typePixmap(const QString& typeName)
+{
+    const QPixmap picture(programPath("Pictures/" + typeName + ".gif"));
+    if (picture.isNull())
+        return picture;
+    return picture.scaled(kPictureSize, kPictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+}
+
+TypePicture::TypePicture(const QString& objectName, QWidget* parent) : QLabel(parent)
+{
+    setObjectName(objectName);
+    setAlignment(Qt::AlignCenter);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumSize(kPictureSize, kPictureSize);
+    setFocusPolicy(Qt::StrongFocus);
+    setStyleSheet("TypePicture { border: 2px solid transparent; border-radius: 6px; }"
+                  "TypePicture:focus { border-color: palette(highlight); }");
+}
+
+void TypePicture::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        emit stepRequested(-1);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        emit stepRequested(+1);
+        break;
+    case Qt::Key_Space:
+        emit clicked();
+        break;
+    default:
+        QLabel::keyPressEvent(event); // Enter reaches the screen: Go on
+        return;
+    }
+    event->accept();
+}
+
+void TypePicture::focusInEvent(QFocusEvent* event)
+{
+    QLabel::focusInEvent(event);
+    // Tabbing onto a picture chooses it; the focus coming back with its window changes nothing.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        emit clicked();
+}
+
+void TypePicture::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+}
+
+void TypePicture::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QLabel::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+frmWizard1::frmWizard1(QWidget* parent) : WizardScreen("frmWizard1", parent)
+{
+    setEscapeGoesBack(false);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(18);
+    const struct {
+        const char* picture;
+        const char* mark;
+        const char* typeName;
+    } types[] = {
+        {"picSecurity", "shaSecurity", "Security"},
+        {"picDin", "shaDIN", "Din"},
+        {"picReplay", "shaReplay", "Replay"},
+        {"picPanel", "shaPanel", "Panel"},
+    };
+    int column = 0;
+    for (const auto& t : types) {
+        auto* picture = new TypePicture(t.picture, this);
+        const QPixmap pixmap = typePixmap(t.typeName);
+        if (pixmap.isNull())
+            picture->setText(t.typeName);
+        else
+            picture->setPixmap(pixmap);
+        picture->setToolTip(t.typeName);
+        auto* mark = new QFrame(this);
+        mark->setObjectName(t.mark);
+        mark->setFixedHeight(5);
+        mark->setStyleSheet("background-color: palette(highlight); border-radius: 2px;");
+        auto* caption = new QLabel(t.typeName, this);
+        caption->setAlignment(Qt::AlignCenter);
+        grid->addWidget(picture, 0, column);
+        grid->addWidget(caption, 1, column);
+        grid->addWidget(mark, 2, column);
+        const QString name = t.picture;
+        connect(picture, &TypePicture::clicked, this, [this, name] { SelectType(name); });
+        connect(picture, &TypePicture::doubleClicked, this, [this, name] {
+            SelectType(name);
+            GoOn();
+        });
+        connect(picture, &TypePicture::stepRequested, this, &frmWizard1::stepType);
+        m_types.append({picture, mark});
+        ++column;
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 12);
+    layout->addLayout(grid);
+    layout->addStretch();
+    layout->addLayout(makeNavigationBar("2", "1"));
+
+    setWindowTitle("Wizard - " + GetString("9012001"));
+    TranslateForm(this, kFormNumber);
+    const QString chosen = PlayerTypeName(Project.PlayerType);
+    SelectType("pic" + (chosen.isEmpty() ? QString("Security") : chosen));
+}
+
+void frmWizard1::SelectType(const QString& pictureName)
+{
+    for (const TypeChoice& t : m_types) {
+        const bool chosen = t.picture->objectName() == pictureName;
+        t.mark->setVisible(chosen);
+        if (chosen && !t.picture->hasFocus())
+            t.picture->setFocus(Qt::OtherFocusReason);
+    }
+    Project.PlayerName = pictureName.mid(3);
+}
+
+void frmWizard1::stepType(int delta)
+{
+    for (qsizetype i = 0; i < m_types.size(); ++i) {
+        if (!m_types[i].mark->isVisibleTo(this))
+            continue;
+        const qsizetype next = i + delta;
+        if (next >= 0 && next < m_types.size())
+            SelectType(m_types[next].picture->objectName());
+        return;
+    }
+}
+
+void frmWizard1::GoOn()
+{
+    WizardScreen* next = nullptr;
+    if (Project.PlayerName == "Security") {
+        Project.PlayerType = 1;
+        Project.PlayerConfigDesc = "Security";
+        auto* naming = new frmRichiestaNomeForm;
+        naming->NonCreareDirectory = false;
+        next = naming;
+    } else if (Project.PlayerName == "Din") {
+        Project.PlayerType = 2;
+        next = new frmWizardDin1;
+    } else if (Project.PlayerName == "Replay") {
+        Project.PlayerType = 3;
+        next = new frmWizardReplay1;
+    } else if (Project.PlayerName == "Panel") {
+        Project.PlayerType = 4;
+        next = new frmWizardPanel1;
+    } else {
+        showSiNoNotice(this, GetString("9011009"), GetString("9012001"), GetString("0140022"));
+        return;
+    }
+    next->frmDaMostrare = typeChoiceScreen();
+    handOver(ScreenRef(next));
+}
+
+void frmWizard1::Back()
+{
+    Project.PlayerName.clear();
+    hide();
+    yieldToEvents();
+    handOver(mainMenuScreen());
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The schedule editor: the day choice (a schedule per weekday), the segments of the day with their
+// start times, the eight spot places of the current segment, and the MP3 area from which spots
+// are filled. It edits the working copy of scheduler.mdb; Save exports and keeps it, Cancel throws
+// it away. Whenever it closes, the screen that opened it (the player configuration editor) shows again.
+
+#include "app/ui/Icons.h"
+#include "app/ui/Screen.h"
+#include "schedule/ScheduleDb.h"
+
+#include <QPointer>
+
+class ClickableLabel;
+class DelayedFileInfo;
+class FileInfoPanel;
+class Mp3FolderBrowser;
+class PreviewChannel;
+class PreviewGroup;
+class QAction;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QTimer;
+class QToolButton;
+class RowSet;
+class RowSetTableModel;
+class SpotPlaces;
+struct ScheduleExportResult;
+
+class frmPalinsesto : public Screen {
+    Q_OBJECT
+public:
+    static constexpr int kFormNumber = 14;
+    static constexpr int kReplaySegmentLimit = 128;
+    static constexpr int kPanelSegmentLimit = 60;
+
+    // Loads for the open Project: makes the working copy and lays the screen out for the player.
+    explicit frmPalinsesto(QWidget* parent = nullptr);
+    ~frmPalinsesto() override;
+
+    int currentDay() const { return m_day; }
+    qlonglong currentSegment() const { return m_segment; }
+    int segmentLimit() const { return m_segmentLimit; }
+    bool fileAccepted() const;
+    ScheduleDb& database() { return m_db; }
+
+    // ---- days and segments ----
+    void LoadSegments(qlonglong select);
+    void LoadSegmentDetail();
+    void SaveStartTime(bool check);
+    void DayChanged();
+    void AddSegment();
+    void RemoveSegment();
+    void DuplicateSegment();
+
+    // ---- spots and previews ----
+    void UpdateSpotControls();
+    void AddSpot(int place);
+    void RemoveSpot(int place);
+    void MoveSpot(int place, bool up);
+    void PlaySpot(int place);
+    void PlaySelectedFile();
+    void StopPreviews();
+
+    // ---- the button bar ----
+    void Report();
+    void Save();
+    void Cancel();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildMp3Area();
+    QWidget* buildSegmentArea();
+    QWidget* buildDetailPanel();
+    QWidget* buildButtonBar();
+    void layOutForPlayer();
+    void connectActions();
+    void addBarButton(QHBoxLayout* bar, const QString& name, AppIcon icon, const QString& labelName,
+                      const QString& caption, const QString& tag, void (frmPalinsesto::*action)());
+
+    bool timeBoxKey(QLineEdit* box, QKeyEvent* event);
+    void leaveTimeBox(QLineEdit* box);
+    void commitPendingTimeEdit();
+    void setTimeBoxes(const QTime& time);
+    // Each shows its limit message when the day is full.
+    bool segmentLimitReached();
+    bool spotLimitReached(int adding);
+    void notice(const QString& captionCode, const QString& note);
+    void showSaveOutcome(const ScheduleExportResult& result);
+    void closeLists();
+    void releaseWorkingCopy();
+
+    ScheduleDb m_db;
+    QString m_projectFolder;
+    int m_playerMode = 0;
+    RowSet* m_segments = nullptr;
+    RowSet* m_spots = nullptr;
+    RowSetTableModel* m_segmentModel = nullptr;
+    RowSetTableModel* m_spotModel = nullptr;
+    int m_day = 0;
+    qlonglong m_segment = 0;
+    int m_segmentLimit = kReplaySegmentLimit;
+    bool m_loadingSegments = false;
+    bool m_leavingTimeBox = false;
+    bool m_released = false;
+    bool m_shownOnce = false;
+
+    QWidget* m_body = nullptr;
+    QWidget* m_buttonBar = nullptr;
+    QWidget* m_picFraDay = nullptr;
+    QComboBox* m_cmbGiorno = nullptr;
+    QTableView* m_grdSegmenti = nullptr;
+    QLabel* m_lblVociInElenco = nullptr;
+    QWidget* m_picDettaglio = nullptr;
+    QLineEdit* m_txtOre = nullptr;
+    QLineEdit* m_txtMin = nullptr;
+    SpotPlaces* m_places = nullptr;
+    Mp3FolderBrowser* m_browser = nullptr;
+    FileInfoPanel* m_fileInfo = nullptr;
+    DelayedFileInfo* m_delayedInfo = nullptr;
+    QToolButton* m_cmdPlayFileSx = nullptr;
+    QToolButton* m_cmdStopFileSx = nullptr;
+    PreviewGroup* m_previews = nullptr;
+    PreviewChannel* m_mci1 = nullptr;
+    PreviewChannel* m_mciPreview = nullptr;
+    QAction* m_mnuDuplicaRiga = nullptr;
+    QTimer* m_tmrIniziale = nullptr;
+    QTimer* m_tmrAggiornaLayout = nullptr;
+};
+
+// Opens the schedule editor for the open Project from `hub`, which hides and shows again when the
+// editor closes. Returns the editor.
+frmPalinsesto* openScheduleEditor(QWidget* hub);
