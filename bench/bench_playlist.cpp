@@ -8,7 +8,7 @@
 #include "app/AppState.h"
 #include "app/Database.h"
 #include "app/ProgramFolder.h"
-#include "card/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "playlist/PlaylistDb.h"
 #include "playlist/PlaylistExport.h"
 #include "playlist/PlaylistSources.h"

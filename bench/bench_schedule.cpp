@@ -5,7 +5,7 @@
 //
 //   bench_schedule [benchmark options]
 #include "app/ProgramFolder.h"
-#include "card/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "report/ScheduleReport.h"
 #include "schedule/ScheduleDb.h"
 #include "schedule/ScheduleExport.h"

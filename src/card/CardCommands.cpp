@@ -7,7 +7,7 @@
 #include "app/Language.h"
 #include "app/ProgramFolder.h"
 #include "card/CardWrite.h"
-#include "card/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "card/RemovableDrives.h"
 #include "app/Settings.h"
 #include "project/ProjectFolder.h"

@@ -9,7 +9,7 @@
 #include "app/RowSet.h"
 #include "app/ui/Widgets.h"
 #include "card/DiskSpace.h"
-#include "card/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "project/ProjectFolder.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "app/ui/Dialogs.h"
 #include "app/Language.h"
 #include "app/ui/Widgets.h"
-#include "card/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "project/ProjectFolder.h"
 
 #include <QFileInfo>

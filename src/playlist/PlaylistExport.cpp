@@ -4,7 +4,7 @@
 #include "app/Database.h"
 #include "app/Language.h"
 #include "app/TextFile.h"
-#include "card/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "playlist/PlaylistDb.h"
 #include "project/FileNames.h"
 #include "report/PlaylistReport.h"

@@ -4,7 +4,7 @@
 #include "app/Language.h"
 #include "app/RowSet.h"
 #include "app/TextFile.h"
-#include "card/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "project/FileNames.h"
 #include "report/ScheduleReport.h"
 #include "schedule/ScheduleDb.h"

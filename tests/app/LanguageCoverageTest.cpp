@@ -9,7 +9,7 @@
 #include "app/ui/frmConfig.h"
 #include "app/ui/frmMain.h"
 #include "card/ui/frmCopiaFile.h"
-#include "card/ui/frmProgress.h"
+#include "app/ui/frmProgress.h"
 #include "card/ui/frmSelectFlash.h"
 #include "device/ui/frmConfig485.h"
 #include "device/ui/frmPanelExtra.h"

@@ -6,7 +6,7 @@
 
 #include "app/AppState.h"
 #include "card/CardWrite.h"
-#include "card/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 

@@ -1,5 +1,5 @@
 #include "app/AppState.h"
-#include "card/ui/frmProgress.h"
+#include "app/ui/frmProgress.h"
 #include "app/ui/Dialogs.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"

@@ -8,7 +8,7 @@
 #include "DbTestSupport.h"
 
 #include "app/Database.h"
-#include "card/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "device/DeviceParameters.h"
 #include "playlist/PlaylistDb.h"
 #include "playlist/PlaylistExport.h"

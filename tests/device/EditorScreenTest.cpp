@@ -4,7 +4,7 @@
 #include "app/Ini.h"
 #include "app/ui/Widgets.h"
 #include "app/ui/frmMain.h"
-#include "card/ui/frmProgress.h"
+#include "app/ui/frmProgress.h"
 #include "device/ui/InputArea.h"
 #include "project/ui/frmRichiestaNomeForm.h"
 

@@ -1,6 +1,6 @@
 // Saving a project as a plain operation: which input files are copied, the files written, the
 // progress it shows, cancelling, and the message that ends it.
-#include "card/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "device/ProjectSave.h"
 #include "EditorFixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/AppState.h"
 #include "app/Database.h"
-#include "card/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 #include "media/ui/PreviewChannel.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"

@@ -8,7 +8,7 @@
 #include "app/ui/Widgets.h"
 #include "card/CardWrite.h"
 #include "card/ui/frmCopiaFile.h"
-#include "card/ui/frmProgress.h"
+#include "app/ui/frmProgress.h"
 
 #include <QPointer>
 #include <memory>

@@ -11,7 +11,7 @@
 #include "app/ui/Shell.h"
 #include "app/ui/Widgets.h"
 #include "card/ui/CardActions.h"
-#include "card/ui/frmProgress.h"
+#include "app/ui/frmProgress.h"
 #include "project/ProjectLoading.h"
 #include "device/ui/frmConfig485.h"
 #include "device/ui/frmPanelExtra.h"

@@ -9,7 +9,7 @@
 #include "app/Settings.h"
 #include "app/ui/Shell.h"
 #include "app/ui/Widgets.h"
-#include "card/ui/frmProgress.h"
+#include "app/ui/frmProgress.h"
 #include "media/ui/FileInfoPanel.h"
 #include "media/ui/Mp3FolderBrowser.h"
 #include "media/ui/PreviewChannel.h"

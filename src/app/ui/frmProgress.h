@@ -1,5 +1,5 @@
 #pragma once
-#include "card/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 
 #include <QWidget>
 

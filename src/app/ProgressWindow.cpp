@@ -1,4 +1,4 @@
-#include "card/ProgressWindow.h"
+#include "app/ProgressWindow.h"
 
 bool ProgressWindow::moveBar()
 {

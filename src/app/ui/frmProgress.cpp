@@ -1,4 +1,4 @@
-#include "card/ui/frmProgress.h"
+#include "app/ui/frmProgress.h"
 
 #include "app/AppState.h"
 #include "app/ui/Dialogs.h"
