@@ -1,76 +1,27 @@
-#include "app/ui/Dialogs.h"
-#include "app/ui/Startup.h"
-#include "card/CardCommands.h"
-#include "media/InfoCommand.h"
+// `orvel`: the command line. Its sub-commands link the program's logic only and start at once;
+// without one it hands the process over to the window, `orvel-window` beside it.
 
-#include <QApplication>
+#include "app/SubCommands.h"
+#include "app/Version.h"
+
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 namespace {
-
-bool displayAvailable()
-{
-#if defined(Q_OS_LINUX)
-    const auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
-    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
-#else
-    return true;
-#endif
-}
-
-// Sub-commands that run without a display: `orvel <name> ARGS...`.
-struct SubCommand {
-    const char* name;
-    const char* arguments;
-    int (*run)(const QStringList& args, QTextStream& out, QTextStream& err);
-};
-
-constexpr SubCommand kSubCommands[] = {
-    {"info", "[--json] FILE...", runInfoCommand},
-    {"cards", "", runCardsCommand},
-    {"write-card", "PROJECT_FOLDER CARD_FOLDER", runWriteCardCommand},
-    {"read-card", "CARD_FOLDER [NAME]", runReadCardCommand},
-};
-
-// The one argument the window itself takes: open the configuration screen after the splash.
-constexpr const char* kConfigurationSwitch = "/C";
-
-void printUsage(std::FILE* to)
-{
-    std::fprintf(to, "usage: orvel [%s]\n", kConfigurationSwitch);
-    for (const SubCommand& command : kSubCommands)
-        std::fprintf(to, "       orvel %s%s%s\n", command.name, *command.arguments ? " " : "", command.arguments);
-    std::fprintf(to, "       orvel --help | --version\n"
-                     "Without a sub-command the program opens its window (%s: the configuration screen first).\n",
-                 kConfigurationSwitch);
-}
-
-int usageError(const char* argument)
-{
-    std::fprintf(stderr, "orvel: unknown sub-command or argument: %s\n", argument);
-    printUsage(stderr);
-    return 2;
-}
 
 // A first argument that is a word is a sub-command, known or not. Qt's own options (-platform
 // NAME, -style NAME...) are left for QApplication to take; what it leaves must be the switch.
 bool startsTheWindow(const char* firstArgument)
 {
     return firstArgument[0] == '-' || QByteArray(firstArgument).trimmed() == kConfigurationSwitch;
-}
-
-const SubCommand* findSubCommand(int argc, char** argv)
-{
-    if (argc < 2)
-        return nullptr;
-    for (const SubCommand& command : kSubCommands)
-        if (std::strcmp(argv[1], command.name) == 0)
-            return &command;
-    return nullptr;
 }
 
 int runSubCommand(const SubCommand& command, int argc, char** argv)
@@ -82,31 +33,23 @@ int runSubCommand(const SubCommand& command, int argc, char** argv)
     return command.run(args, out, err);
 }
 
-int runGui(int argc, char** argv)
+// The window's program lies beside this one; it gets the same arguments and the same process.
+int startWindow(char** argv)
 {
-    if (!displayAvailable()) {
-        std::fprintf(stderr, "orvel: no display is available (DISPLAY is not set); "
-                             "to run it under a virtual display: xvfb-run -a %s\n", argv[0]);
-        return 1;
-    }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Orvel");
-    QApplication::setApplicationVersion(programVersion());
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    for (const QString& argument : arguments)
-        if (argument.trimmed() != kConfigurationSwitch)
-            return usageError(qPrintable(argument));
-    setProcessCommandLine(arguments.join(' '));
-    Main();
-    return app.exec();
+    char self[PATH_MAX] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string window = length > 0 ? std::string(self, size_t(length)) : std::string(argv[0]);
+    window = window.substr(0, window.find_last_of('/') + 1) + "orvel-window";
+    ::execv(window.c_str(), argv);
+    std::fprintf(stderr, "orvel: the window cannot be started (%s: %s)\n", window.c_str(), std::strerror(errno));
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (const SubCommand* command = findSubCommand(argc, argv))
+    if (const SubCommand* command = argc >= 2 ? findSubCommand(argv[1]) : nullptr)
         return runSubCommand(*command, argc, argv);
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         printUsage(stdout);
@@ -118,5 +61,5 @@ int main(int argc, char** argv)
     }
     if (argc >= 2 && !startsTheWindow(argv[1]))
         return usageError(argv[1]);
-    return runGui(argc, argv);
+    return startWindow(argv);
 }

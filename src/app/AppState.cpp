@@ -4,7 +4,6 @@ ProjectRecord Project;
 AppSettingsRecord AppSettings;
 QString CardPath;
 bool CardSelectionCancelled = false;
-bool OperationCancelled = false;
 int DialogResult = 0;
 bool SaveMp3Inputs = false;
 QString NewPlaylistName;
@@ -16,7 +15,6 @@ void resetSharedState()
     AppSettings = {};
     CardPath.clear();
     CardSelectionCancelled = false;
-    OperationCancelled = false;
     DialogResult = 0;
     SaveMp3Inputs = false;
     NewPlaylistName.clear();

@@ -27,7 +27,6 @@ extern ProjectRecord Project;
 extern AppSettingsRecord AppSettings;
 extern QString CardPath;
 extern bool CardSelectionCancelled;
-extern bool OperationCancelled;
 extern int DialogResult;            // 0 no answer, 1 yes or OK, 2 no
 extern bool SaveMp3Inputs;
 extern QString NewPlaylistName;

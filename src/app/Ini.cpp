@@ -1,7 +1,7 @@
 #include "app/Ini.h"
 
 #include "app/AppState.h"
-#include "app/ui/Dialogs.h"
+#include "app/Operation.h"
 #include "app/Log.h"
 #include "app/ProgramEnd.h"
 #include "app/TextFile.h"
@@ -115,20 +115,20 @@ void warnFileTooLarge(const QString& file)
     warned.insert(file);
     if (AppSettings.DebugLogging)
         WriteLog("Read file " + file + ": larger than " + QString::number(kTextFileSizeLimit) + " bytes, not read");
-    showMessageBox(nullptr, MessageIcon::Warning, MessageButtons::Ok, "Configuration file too large",
+    showWarning("Configuration file too large",
                    "The file " + file + " is larger than 1 MiB and cannot be read.");
 }
 
 QString ReadIni(const QString& file, const QString& section, const QString& key, const QString& defaultValue)
 {
     if (!QFileInfo::exists(file)) {
-        showMessageBox(nullptr, MessageIcon::Warning, MessageButtons::Ok, "Configuration file not found",
+        showWarning("Configuration file not found",
                        "Unable to find configuration file.File will be created");
         if (AppSettings.DebugLogging)
             WriteLog("Read file " + file + ": File non found.File will be crated");
         appendTextLine(file, "[Config]");
         if (!QFileInfo::exists(file)) {
-            showMessageBox(nullptr, MessageIcon::Warning, MessageButtons::Ok, "Configuration file not found",
+            showWarning("Configuration file not found",
                            "Unable to read configuration file.Program will be ended");
             endProgram();
             return defaultValue;

@@ -1,17 +1,16 @@
 #include "app/Language.h"
 
 #include "app/AppState.h"
-#include "app/ui/Dialogs.h"
+#include "app/Operation.h"
 #include "app/Helpers.h"
 #include "app/Ini.h"
 #include "app/ProgramEnd.h"
 #include "app/ProgramFolder.h"
 #include "app/TextFile.h"
-#include "app/ui/Widgets.h"
 
 #include <QFileInfo>
 #include <QLocale>
-#include <QWidget>
+#include <QCoreApplication>
 
 namespace {
 
@@ -32,20 +31,6 @@ const IniText* parsedLanguageFile(const QString& path)
     if (!cache || cache->path != path || cache->content != *bytes)
         cache = LanguageCache{path, *bytes, IniText::fromText(decodeText(*bytes))};
     return &cache->ini;
-}
-
-bool hasCaptionPrefix(const QString& name)
-{
-    const QString prefix = name.left(3);
-    return prefix == "fra" || prefix == "lbl" || prefix == "cmd" || prefix == "opt";
-}
-
-void setCaption(QWidget* control, const QString& text)
-{
-    if (control->metaObject()->indexOfProperty("title") >= 0)
-        control->setProperty("title", text);
-    else if (control->metaObject()->indexOfProperty("text") >= 0)
-        control->setProperty("text", text);
 }
 
 } // namespace
@@ -80,41 +65,34 @@ QString GetString(const QString& code)
     return ReadLanguageValue(file, "Strings", code, "");
 }
 
+QString chosenLanguageFile(const QString& configuredName)
+{
+    const QString folder = AddBackslash(languageFolder());
+    if (!configuredName.isEmpty())
+        return folder + configuredName;
+    if (isItalianItalyLocale() && QFileInfo::exists(folder + "Italiano.lan"))
+        return folder + "Italiano.lan";
+    return folder + "English.lan";
+}
+
+void chooseLanguage()
+{
+    AppSettings.LanguageFilePath = chosenLanguageFile(readIniValue(settingsFilePath(), "Config", "LanguageFile", ""));
+}
+
 void InitLanguage()
 {
     const QString name = ReadIni(settingsFilePath(), "Config", "LanguageFile", "");
-    const QString folder = AddBackslash(languageFolder());
+    AppSettings.LanguageFilePath = chosenLanguageFile(name);
     if (!name.isEmpty()) {
-        AppSettings.LanguageFilePath = folder + name;
-        yieldToEvents();
+        QCoreApplication::processEvents();
         return;
     }
-    if (isItalianItalyLocale() && QFileInfo::exists(folder + "Italiano.lan")) {
-        AppSettings.LanguageFilePath = folder + "Italiano.lan";
-        return;
-    }
-    AppSettings.LanguageFilePath = folder + "English.lan";
     if (!QFileInfo::exists(AppSettings.LanguageFilePath)) {
-        showMessageBox(nullptr, MessageIcon::Warning, MessageButtons::Ok, "Language file not found",
-                       "Unable to locate the language file 'English.lan'\r\n"
-                       "Copy the language file in the language directory\r\n"
-                       "and start the configuration program");
+        showWarning("Language file not found",
+                    "Unable to locate the language file 'English.lan'\r\n"
+                    "Copy the language file in the language directory\r\n"
+                    "and start the configuration program");
         endProgram();
     }
-}
-
-void TranslateForm(QWidget* form, int formNumber)
-{
-    const QString group = PadWithZeros(QString::number(formNumber), 3);
-    for (QWidget* control : form->findChildren<QWidget*>()) {
-        const QString tag = tagOf(control);
-        if (tag.isEmpty() || !hasCaptionPrefix(control->objectName()))
-            continue;
-        const QString text = GetString(group + PadWithZeros(tag, 4));
-        if (!text.isEmpty())
-            setCaption(control, text);
-    }
-    const QString caption = GetString(group + "0000").trimmed();
-    if (!caption.isEmpty())
-        form->setWindowTitle(caption);
 }

@@ -3,15 +3,15 @@
 
 #include <QString>
 
-class QWidget;
-
 // Chooses AppSettings.LanguageFilePath: the LanguageFile setting, else Italiano.lan for Italian
 // (Italy), else English.lan; with none of them the program ends after a warning.
 void InitLanguage();
-
-// Sets the captions of the form's "fra", "lbl", "cmd" and "opt" controls that carry a Tag to the
-// texts of group + Tag (four digits), then the window caption to item 0000 when it has one.
-void TranslateForm(QWidget* form, int formNumber);
+// The same choice without the warning and without creating the settings file (the command line:
+// its messages are empty when no language file is installed).
+void chooseLanguage();
+// The file of `configuredName` in the language folder, else Italiano.lan for Italian (Italy) when
+// installed, else English.lan.
+QString chosenLanguageFile(const QString& configuredName);
 
 // The text of `code` in [Strings] of the active language file; empty when missing. A language
 // file too large to read gives empty texts after one warning.

@@ -1,6 +1,8 @@
 #include "app/Operation.h"
 
 #include <QStringList>
+#include <cstdio>
+#include <utility>
 
 bool OperationHost::askYesNo(const QString& caption, const QString& text, TextTone tone)
 {
@@ -42,4 +44,30 @@ QStringList OperationReport::lines() const
     for (const OperationProblem& problem : problems)
         lines << (problem.reason.isEmpty() ? problem.file : problem.file + ": " + problem.reason);
     return lines;
+}
+
+namespace {
+WarningReceiver& warningReceiver()
+{
+    static WarningReceiver receiver;
+    return receiver;
+}
+} // namespace
+
+void showWarning(const QString& title, const QString& text)
+{
+    Prompt prompt;
+    prompt.kind = Prompt::Kind::MessageBox;
+    prompt.icon = MessageIcon::Warning;
+    prompt.title = title;
+    prompt.text = text;
+    if (const WarningReceiver& receiver = warningReceiver())
+        receiver(prompt);
+    else
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(QString(text).replace("\r\n", "\n")));
+}
+
+WarningReceiver setWarningReceiver(WarningReceiver receiver)
+{
+    return std::exchange(warningReceiver(), std::move(receiver));
 }

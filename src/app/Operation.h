@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class ProgressWindow;
@@ -123,3 +124,11 @@ struct OperationReport {
     // Each problem as one line: the file, then the reason after ": " when there is one.
     QStringList lines() const;
 };
+
+// A warning that the logic gives outside any operation (a settings or language file that cannot be
+// read). It goes to the installed receiver: the window shows a message box, the command line and
+// the tests of the logic write it to standard error.
+using WarningReceiver = std::function<void(const Prompt&)>;
+void showWarning(const QString& title, const QString& text);
+// Installs `receiver` (empty: standard error); returns the previous one.
+WarningReceiver setWarningReceiver(WarningReceiver receiver);

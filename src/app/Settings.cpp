@@ -3,7 +3,7 @@
 #include "app/AppState.h"
 #include "app/Ini.h"
 #include "app/ProgramFolder.h"
-#include "app/ui/Widgets.h"
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QStandardPaths>
@@ -17,7 +17,7 @@ void LoadSettings()
     if (AppSettings.ProjectsDir.isEmpty()) {
         const bool written = WriteIni(settings, "Path", "ProjectsDir", defaultProjectsFolder());
         QDir().mkdir(defaultProjectsFolder());
-        yieldToEvents();
+        QCoreApplication::processEvents();
         // A settings file that cannot be written (WriteIni logs why) leaves the default for this run.
         AppSettings.ProjectsDir = written ? ReadIni(settings, "Path", "ProjectsDir", "") : defaultProjectsFolder();
     }

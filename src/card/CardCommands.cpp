@@ -1,59 +1,20 @@
 #include "card/CardCommands.h"
 
 #include "app/AppState.h"
-#include "app/ConsoleDialogs.h"
 #include "app/Helpers.h"
 #include "app/Ini.h"
 #include "app/Language.h"
 #include "app/ProgramFolder.h"
 #include "card/CardWrite.h"
-#include "app/ProgressWindow.h"
 #include "card/RemovableDrives.h"
 #include "app/Settings.h"
+#include "app/TerminalHost.h"
 #include "project/ProjectFolder.h"
 #include "project/ProjectLoading.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
-
-namespace {
-
-// The language of the program's own messages, as the program chooses it at start-up, without the
-// start-up's warning when no language file is installed (the messages are then empty).
-void chooseLanguage()
-{
-    const QString folder = AddBackslash(languageFolder());
-    const QString configured = readIniValue(settingsFilePath(), "Config", "LanguageFile", "");
-    if (!configured.isEmpty())
-        AppSettings.LanguageFilePath = folder + configured;
-    else if (isItalianItalyLocale() && QFileInfo::exists(folder + "Italiano.lan"))
-        AppSettings.LanguageFilePath = folder + "Italiano.lan";
-    else
-        AppSettings.LanguageFilePath = folder + "English.lan";
-}
-
-// The write's steps as lines of text.
-class ConsoleProgress : public ProgressWindow {
-public:
-    ConsoleProgress(QTextStream& err, QString program) : m_err(err), m_program(std::move(program)) {}
-    void setOperazione(const QString& text) override
-    {
-        if (!text.isEmpty())
-            m_err << m_program << ": " << text << '\n';
-        m_err.flush();
-    }
-    void setShown(bool) override {}
-
-protected:
-    void refresh() override {}
-
-private:
-    QTextStream& m_err;
-    QString m_program;
-};
-
-} // namespace
 
 int runCardsCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
@@ -86,14 +47,12 @@ int runWriteCardCommand(const QStringList& args, QTextStream&, QTextStream& err)
         return 2;
     }
     chooseLanguage();
-    ScopedConsoleDialogs console(err, program);
-    ConsoleProgress progress(err, program);
-    DialogCardNotices notices(nullptr);
+    TerminalHost host(err, program);
     ProjectRecord project;
     readProjectFile(projectFolder, project);
     const CardWriteRequest request =
         CardWriteRequest::forProject(project, AddBackslash(QFileInfo(args[1]).absoluteFilePath()));
-    const CardWriteOutcome outcome = writeCard(request, progress, notices);
+    const CardWriteOutcome outcome = writeCard(request, host);
     for (const CardWriteProblem& problem : outcome.problems)
         err << program << ": " << problem.name << ": " << problem.reason << '\n';
     err.flush();
@@ -138,7 +97,7 @@ int runReadCardCommand(const QStringList& args, QTextStream& out, QTextStream& e
         return 2;
     }
     chooseLanguage();
-    ScopedConsoleDialogs console(err, program);
+    TerminalHost host(err, program);
     LoadSettings();
     if (!QFileInfo(AppSettings.ProjectsDir).isDir())
         QDir().mkdir(AppSettings.ProjectsDir);
@@ -146,7 +105,7 @@ int runReadCardCommand(const QStringList& args, QTextStream& out, QTextStream& e
     if (args.size() == 2 && args[1].isEmpty())
         result.status = CardReadBack::Status::NameNotUsable; // a blank NAME is refused, not taken as none
     else
-        result = readCardBack(card, AppSettings.ProjectsDir, args.value(1));
+        result = readCardBack(card, AppSettings.ProjectsDir, args.value(1), host);
     for (const QString& line : readBackFailure(result))
         err << program << ": " << line << '\n';
     if (!result.skippedRows.isEmpty())

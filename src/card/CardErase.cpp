@@ -1,12 +1,8 @@
 #include "card/CardErase.h"
 
-#include "app/AppState.h"
-#include "app/ui/Dialogs.h"
-#include "app/Helpers.h"
 #include "app/Language.h"
-#include "app/ui/Widgets.h"
+#include "app/Operation.h"
 #include "card/DiskSpace.h"
-#include "card/ui/frmSelectFlash.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,24 +35,31 @@ QString eraseResultCode(const EraseOutcome& outcome)
     return outcome.foundNothing() ? "0040034" : "0040030";
 }
 
-void eraseCard(QWidget* editor, std::function<void()> AggiornaPercorsoMemoryCard)
+OperationReport eraseCard(OperationHost& host, const QString& cardPath)
 {
-    if (!ensureCardChosen(editor, std::move(AggiornaPercorsoMemoryCard)))
-        return;
+    OperationReport report;
     const QString title = GetString("0040027");
-    if (showMessageBox(editor, MessageIcon::Question, MessageButtons::YesNo, title,
-                       GetString("0040024") + " " + CardPath + "  ?", Answer::No) != Answer::Yes)
-        return;
-    if (showMessageBox(editor, MessageIcon::Question, MessageButtons::YesNo, title,
-                       GetString("0040025") + " " + CardPath + "\r\n" + GetString("0040026"), Answer::No)
-        != Answer::Yes)
-        return;
+    if (host.messageBox(MessageIcon::Question, MessageButtons::YesNo, title,
+                        GetString("0040024") + " " + cardPath + "  ?", Answer::No) != Answer::Yes
+        || host.messageBox(MessageIcon::Question, MessageButtons::YesNo, title,
+                           GetString("0040025") + " " + cardPath + "\r\n" + GetString("0040026"), Answer::No)
+            != Answer::Yes) {
+        report.status = OperationReport::Status::Cancelled;
+        return report;
+    }
     EraseOutcome outcome;
     {
-        BusyCursor busy;
-        outcome = eraseCardRoot(CardPath);
-        yieldToEvents();
+        HostBusy busy(host);
+        outcome = eraseCardRoot(cardPath);
     }
-    showMessageBox(editor, MessageIcon::Warning, MessageButtons::Ok, GetString("0040028"),
-                   GetString(eraseResultCode(outcome)));
+    for (const QString& name : outcome.failed)
+        report.add(OperationProblem::Kind::NotDeleted, name);
+    if (outcome.unreachable) {
+        report.add(OperationProblem::Kind::Unreachable, cardPath);
+        report.status = OperationReport::Status::Failed;
+    } else if (!outcome.failed.isEmpty()) {
+        report.status = OperationReport::Status::Incomplete;
+    }
+    host.messageBox(MessageIcon::Warning, MessageButtons::Ok, GetString("0040028"), GetString(eraseResultCode(outcome)));
+    return report;
 }

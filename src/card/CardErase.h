@@ -2,11 +2,10 @@
 // Emptying the memory card's root folder before a new project is written to it. Only files in the
 // root are deleted; subfolders and their contents stay, and so does a file that cannot be deleted.
 
+#include "app/Operation.h"
+
 #include <QString>
 #include <QStringList>
-#include <functional>
-
-class QWidget;
 
 struct EraseOutcome {
     int deleted = 0;
@@ -22,6 +21,6 @@ EraseOutcome eraseCardRoot(const QString& cardPath);
 // The message of the erase's result: "0040030" done, "0040034" no file found, "0040050" a failure.
 QString eraseResultCode(const EraseOutcome& outcome);
 
-// The editor's erase button: the card selection when no card is chosen yet, two questions, the
-// erase and its result. `AggiornaPercorsoMemoryCard` is called when a card is chosen here.
-void eraseCard(QWidget* editor, std::function<void()> AggiornaPercorsoMemoryCard = {});
+// The erase of the card at `cardPath` as the editor's erase button does it: two questions, the
+// erase and the message of its result.
+OperationReport eraseCard(OperationHost& host, const QString& cardPath);

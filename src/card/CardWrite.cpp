@@ -1,13 +1,13 @@
 #include "card/CardWrite.h"
 
 #include "app/Database.h"
-#include "app/ui/Dialogs.h"
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/ProgramFolder.h"
 #include "app/RowSet.h"
-#include "app/ui/Widgets.h"
+#include "app/Operation.h"
+#include "card/FileCopy.h"
 #include "card/DiskSpace.h"
 #include "app/ProgressWindow.h"
 #include "project/ProjectFolder.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-const QColor kOrange(255, 128, 0);
 constexpr int kListedProblems = 15;
 
 QString crlf() { return QStringLiteral("\r\n"); }
@@ -65,8 +64,8 @@ QString appendProbeLine(const QString& path)
 
 class CardWriter {
 public:
-    CardWriter(const CardWriteRequest& request, ProgressWindow& progress, CardNotices& notices)
-        : m_request(request), m_progress(progress), m_notices(notices), m_card(request.cardPath)
+    CardWriter(const CardWriteRequest& request, OperationHost& host)
+        : m_request(request), m_host(host), m_progress(host.progress()), m_card(request.cardPath)
     {
     }
 
@@ -111,8 +110,8 @@ private:
     void setStep(const QString& code, bool advance);
 
     const CardWriteRequest& m_request;
+    OperationHost& m_host;
     ProgressWindow& m_progress;
-    CardNotices& m_notices;
     CardWriteOutcome m_outcome;
     QList<CopyPair> m_mp3Files;
     const CardRoot m_card;
@@ -135,8 +134,8 @@ bool CardWriter::probe()
     if (!error.isEmpty()) {
         QFile::remove(probeFile);
         m_outcome.problems.append({AddBackslash(m_request.cardPath), error});
-        m_notices.notice({GetString("0040037"), GetString("0040048") + ". " + GetString("0040049"),
-                          GetString("0140022"), {}});
+        m_host.notice(GetString("0040037"), GetString("0040048") + ". " + GetString("0040049"),
+                          GetString("0140022"));
         return false;
     }
     QFile::remove(probeFile);
@@ -153,7 +152,7 @@ void CardWriter::copyNow(const QList<CopyPair>& pairs)
     }
     if (pairs.isEmpty())
         return;
-    const CopyOutcome copied = CopyFilePairs(pairs, m_card);
+    const CopyOutcome copied = CopyFilePairs(pairs, m_card, m_host);
     m_copied << copied.copied;
     if (!copied.cardGone.isEmpty())
         cardWentAway(copied.cardGone);
@@ -337,7 +336,7 @@ void CardWriter::stopForMissingFile(const QString& path)
     m_progress.setShown(false);
     m_outcome.status = CardWriteStatus::MissingFile;
     m_outcome.missingFile = path;
-    m_notices.notice({GetString("0070009"), GetString("0070019") + ":" + crlf() + path, GetString("0140022"), kOrange});
+    m_host.notice(GetString("0070009"), GetString("0070019") + ":" + crlf() + path, GetString("0140022"), TextTone::Attention);
 }
 
 void CardWriter::flushCard()
@@ -376,27 +375,27 @@ CardWriteOutcome CardWriter::finish()
             parts << GetString("0070022") + ":" + crlf() + listed(leftOut);
         if (!notWritten.isEmpty())
             parts << GetString("0040049");
-        m_notices.notice({GetString("0070020"), parts.join(crlf() + crlf()), GetString("0140022"), kOrange});
+        m_host.notice(GetString("0070020"), parts.join(crlf() + crlf()), GetString("0140022"), TextTone::Attention);
     } else if (m_outcome.status == CardWriteStatus::MissingFile) {
         // the missing-file notice has been shown
-    } else if (OperationCancelled) {
+    } else if (m_host.cancelled()) {
         m_outcome.status = CardWriteStatus::Cancelled;
-        m_notices.notice({GetString("0070005"), GetString("0070007"), GetString("0140022"), kOrange});
+        m_host.notice(GetString("0070005"), GetString("0070007"), GetString("0140022"), TextTone::Attention);
     } else {
-        m_notices.notice({GetString("0070023"), GetString("0070024"), GetString("0140022"), {}});
+        m_host.notice(GetString("0070023"), GetString("0070024"), GetString("0140022"));
     }
     return m_outcome;
 }
 
 CardWriteOutcome CardWriter::run()
 {
-    OperationCancelled = false;
+    m_host.resetCancel();
     if (!probe()) {
         m_outcome.status = CardWriteStatus::NotWritable;
         return m_outcome;
     }
     {
-        BusyCursor busy;
+        HostBusy busy(m_host);
         m_progress.setOperazione(GetString("0070002"));
         m_progress.ProgMax = 7;
         m_progress.setShown(true);
@@ -431,11 +430,6 @@ CardWriteRequest CardWriteRequest::forProject(const ProjectRecord& project, cons
     return request;
 }
 
-void DialogCardNotices::notice(const CardMessage& message)
-{
-    showSiNoNotice(m_owner, message.caption, message.text, message.button, message.color);
-}
-
 bool isUsableCardRow(const QString& alias, const QString& fileName)
 {
     // Every card name a row can have is an MP3 name: a row naming Config.txt or a database would
@@ -444,7 +438,7 @@ bool isUsableCardRow(const QString& alias, const QString& fileName)
     return mp3CardName && isPlainFileName(alias) && isPlainFileName(fileName);
 }
 
-CardWriteOutcome writeCard(const CardWriteRequest& request, ProgressWindow& progress, CardNotices& notices)
+CardWriteOutcome writeCard(const CardWriteRequest& request, OperationHost& host)
 {
-    return CardWriter(request, progress, notices).run();
+    return CardWriter(request, host).run();
 }

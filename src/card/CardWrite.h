@@ -23,13 +23,11 @@
 
 #include "app/AppState.h"
 
-#include <QColor>
 #include <QList>
 #include <QString>
 #include <functional>
 
-class ProgressWindow;
-class QWidget;
+class OperationHost;
 
 struct CardWriteRequest {
     QString projectFolder;
@@ -45,30 +43,6 @@ struct CardWriteRequest {
     std::function<void()> reacquireInputDatabase;
 
     static CardWriteRequest forProject(const ProjectRecord& project, const QString& cardPath);
-};
-
-// One notice of the write: the message dialog with one button.
-struct CardMessage {
-    QString caption;
-    QString text;
-    QString button;
-    QColor color; // invalid = the default colour
-};
-
-class CardNotices {
-public:
-    virtual ~CardNotices() = default;
-    virtual void notice(const CardMessage& message) = 0;
-};
-
-// The notices as the message dialog of the dialog service, owned by `owner`.
-class DialogCardNotices : public CardNotices {
-public:
-    explicit DialogCardNotices(QWidget* owner) : m_owner(owner) {}
-    void notice(const CardMessage& message) override;
-
-private:
-    QWidget* m_owner;
 };
 
 enum class CardWriteStatus {
@@ -93,9 +67,9 @@ struct CardWriteOutcome {
     bool succeeded() const { return status == CardWriteStatus::Written; }
 };
 
-// Writes the project to the card. Shows the probe, missing-file, cancel, failure and success
-// notices through `notices`; drives `progress` (which the caller shows and closes).
-CardWriteOutcome writeCard(const CardWriteRequest& request, ProgressWindow& progress, CardNotices& notices);
+// Writes the project to the card. Shows its progress and the probe, missing-file, cancel, failure
+// and success notices through `host`.
+CardWriteOutcome writeCard(const CardWriteRequest& request, OperationHost& host);
 
 // The card name of a database row must be a plain MP3 file name, and its FileName a plain file name.
 bool isUsableCardRow(const QString& alias, const QString& fileName);

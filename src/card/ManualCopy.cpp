@@ -1,5 +1,7 @@
 #include "card/ManualCopy.h"
 
+#include "app/Operation.h"
+
 #include "app/Language.h"
 #include "card/DiskSpace.h"
 #include "media/Mp3Info.h"
@@ -42,12 +44,17 @@ QStringList deleteCardMp3Files(const QString& cardPath)
     return failed;
 }
 
-QStringList copyToCard(const QList<CopyPair>& pairs, const QString& cardPath, QWidget* owner)
+OperationReport copyToCard(const QList<CopyPair>& pairs, const QString& cardPath, OperationHost& host)
 {
-    QStringList failed;
-    for (const CopyFailure& failure : CopyFilePairs(pairs, CardRoot(cardPath), owner).failures)
-        failed << ExtractFileName(failure.destination);
-    if (!flushFileSystem(cardPath).isEmpty())
-        failed << cardPath;
-    return failed;
+    OperationReport report;
+    const CopyOutcome copied = CopyFilePairs(pairs, CardRoot(cardPath), host);
+    for (const CopyFailure& failure : copied.failures)
+        report.add(OperationProblem::Kind::NotCopied, ExtractFileName(failure.destination), failure.reason);
+    if (const QString error = flushFileSystem(cardPath); !error.isEmpty())
+        report.add(OperationProblem::Kind::Unreachable, cardPath, error);
+    if (copied.cancelled)
+        report.status = OperationReport::Status::Cancelled;
+    else if (!report.problems.isEmpty())
+        report.status = OperationReport::Status::Incomplete;
+    return report;
 }

@@ -3,6 +3,9 @@
 // own names, or off it.
 
 #include "app/Helpers.h"
+#include "app/Operation.h"
+#include "card/FileCopy.h"
+#include "card/FileCopy.h"
 
 #include <QLocale>
 #include <QString>
@@ -24,6 +27,6 @@ QList<CopyPair> planCopyAll(const QString& folder, const QStringList& names, con
 // Deletes every file matching "*.mp3" in the card's root; returns the names that could not be deleted.
 QStringList deleteCardMp3Files(const QString& cardPath);
 
-// Copies the pairs to the card (never making its folder) and flushes the card; returns the names
-// of the files that did not arrive (the card's own path when the flush failed).
-QStringList copyToCard(const QList<CopyPair>& pairs, const QString& cardPath, QWidget* owner = nullptr);
+// Copies the pairs to the card (never making its folder) and flushes the card. The report names the
+// card name of every file that did not arrive, and the card itself when the flush failed.
+OperationReport copyToCard(const QList<CopyPair>& pairs, const QString& cardPath, OperationHost& host);

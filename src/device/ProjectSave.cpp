@@ -1,8 +1,7 @@
 #include "device/ProjectSave.h"
 
-#include "app/ui/Dialogs.h"
 #include "app/Language.h"
-#include "app/ui/Widgets.h"
+#include "app/Operation.h"
 #include "app/ProgressWindow.h"
 #include "project/ProjectFolder.h"
 
@@ -73,9 +72,10 @@ InputCopyPlan planInputCopies(const QString& projectFolder, const QList<InputAss
     return plan;
 }
 
-SaveOutcome saveProject(ProjectSaveJob& job, ProgressWindow& progress, QWidget* owner)
+SaveOutcome saveProject(ProjectSaveJob& job, OperationHost& host)
 {
     SaveOutcome outcome;
+    ProgressWindow& progress = host.progress();
     ProjectRecord& project = *job.project;
     progress.setOperazione(GetString("0070002"));
     progress.ProgMax = 2;
@@ -83,7 +83,7 @@ SaveOutcome saveProject(ProjectSaveJob& job, ProgressWindow& progress, QWidget* 
     if (!saveProjectFile(project))
         outcome.failedFiles << projectFilePath(project.ProjectFolder);
 
-    if (!OperationCancelled) {
+    if (!host.cancelled()) {
         const QString configTxt = deviceParameterFile(project.ProjectFolder);
         if (!writeEditorParameters(configTxt, job.parameters, job.shown))
             outcome.failedFiles << configTxt;
@@ -92,7 +92,7 @@ SaveOutcome saveProject(ProjectSaveJob& job, ProgressWindow& progress, QWidget* 
         if (WriteProjectReport(projectReportContent(project, job.showsAnalyzer, job.inputs)).isEmpty())
             outcome.failedFiles << AddBackslash(project.ProjectFolder) + project.ProjectName + ".htm";
 
-        if (!OperationCancelled) {
+        if (!host.cancelled()) {
             progress.setShown(false);
             const QList<InputAssociation> rows = job.inputs && job.copyInputFiles ? *job.inputs
                                                                                    : QList<InputAssociation>{};
@@ -101,34 +101,33 @@ SaveOutcome saveProject(ProjectSaveJob& job, ProgressWindow& progress, QWidget* 
             outcome.skippedRows = plan.skippedRows;
             if (!plan.missingFile.isEmpty()) {
                 outcome.missingFile = plan.missingFile;
-                outcome.cancelled = OperationCancelled;
+                outcome.cancelled = host.cancelled();
                 return outcome;
             }
             outcome.keptInPlace = plan.gathering.keptInPlace();
-            const CopyOutcome copied = plan.gathering.copy(owner);
+            const CopyOutcome copied = plan.gathering.copy(host);
             outcome.copyFailures = plan.gathering.notCopied(copied);
             outcome.copiedFiles = int(copied.copied.size());
         }
     }
     progress.setShown(false);
-    outcome.cancelled = OperationCancelled;
+    outcome.cancelled = host.cancelled();
     return outcome;
 }
 
-void reportSaveOutcome(QWidget* owner, const SaveOutcome& outcome)
+void reportSaveOutcome(OperationHost& host, const SaveOutcome& outcome)
 {
     if (!outcome.missingFile.isEmpty()) {
-        showSiNoNotice(owner, GetString("0070009"), GetString("0070019") + ":\r\n" + outcome.missingFile,
-                       GetString("0140022"));
+        host.notice(GetString("0070009"), GetString("0070019") + ":\r\n" + outcome.missingFile, GetString("0140022"));
         return;
     }
     if (outcome.cancelled) {
-        showMessageBox(owner, MessageIcon::Information, MessageButtons::Ok, GetString("0070005"), GetString("0070010"));
+        host.messageBox(MessageIcon::Information, MessageButtons::Ok, GetString("0070005"), GetString("0070010"));
         return;
     }
     if (!outcome.completed()) {
-        showMessageBox(owner, MessageIcon::Warning, MessageButtons::Ok, GetString("0070007"), problemsText(outcome));
+        host.messageBox(MessageIcon::Warning, MessageButtons::Ok, GetString("0070007"), problemsText(outcome));
         return;
     }
-    showMessageBox(owner, MessageIcon::Information, MessageButtons::Ok, GetString("0070005"), GetString("0070006"));
+    host.messageBox(MessageIcon::Information, MessageButtons::Ok, GetString("0070005"), GetString("0070006"));
 }

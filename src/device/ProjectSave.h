@@ -5,6 +5,7 @@
 
 #include "app/AppState.h"
 #include "app/Helpers.h"
+#include "card/FileCopy.h"
 #include "device/DeviceParameters.h"
 #include "device/InputAssociations.h"
 #include "project/FileNames.h"
@@ -15,8 +16,7 @@
 #include <QStringList>
 #include <optional>
 
-class ProgressWindow;
-class QWidget;
+class OperationHost;
 
 struct ProjectSaveJob {
     ProjectRecord* project = nullptr;  // written to Config.cfg; an empty ProjectName is completed
@@ -30,7 +30,7 @@ struct ProjectSaveJob {
 };
 
 struct SaveOutcome {
-    bool cancelled = false;              // OperationCancelled at the end
+    bool cancelled = false;              // the user cancelled
     QString missingFile;                 // a source that exists nowhere: the save stopped before copying
     QStringList skippedRows;             // associations whose names are not plain file names
     QStringList failedFiles;             // project files that could not be written
@@ -63,10 +63,10 @@ ProjectReportContent projectReportContent(const ProjectRecord& project, bool sho
                                           const std::optional<QList<InputAssociation>>& inputs);
 
 // Runs the save from the project file on (the editor has asked its question and re-read the
-// associations). The progress window shows two steps and is hidden before the copy. Reads and
-// sets OperationCancelled.
-SaveOutcome saveProject(ProjectSaveJob& job, ProgressWindow& progress, QWidget* owner);
+// associations). The host's progress window shows two steps and is hidden before the copy; a
+// Cancel there stops the save after the step it is in.
+SaveOutcome saveProject(ProjectSaveJob& job, OperationHost& host);
 
 // The message that ends a save: the missing-file notice, the cancelled or completed message, or a
 // warning naming every file that could not be written or copied.
-void reportSaveOutcome(QWidget* owner, const SaveOutcome& outcome);
+void reportSaveOutcome(OperationHost& host, const SaveOutcome& outcome);

@@ -1,5 +1,7 @@
 #include "playlist/PlaylistExport.h"
 
+#include "app/Operation.h"
+
 #include "app/AppState.h"
 #include "app/Database.h"
 #include "app/Language.h"
@@ -72,19 +74,20 @@ private:
 
 // The files of the entries, in order, up to a Cancel in the progress window; the entries that name
 // the project folder itself always count.
-QList<GatherFile> filesToGather(const QList<PlaylistRow>& rows, const QString& projectFolder, ProgressWindow& progress)
+QList<GatherFile> filesToGather(const QList<PlaylistRow>& rows, const QString& projectFolder, OperationHost& host)
 {
+    ProgressWindow& progress = host.progress();
     progress.setOperazione(GetString("0070002"));
     progress.ProgMax = progress.TotFile = int(rows.size());
     progress.IndiceFile = 0;
     progress.Progresso(0);
     progress.setShown(true);
-    OperationCancelled = false;
+    host.resetCancel();
     QList<GatherFile> files;
     qsizetype listed = 0;
     for (; listed < rows.size(); ++listed) {
         progress.Step(int(listed) + 1, false);
-        if (OperationCancelled)
+        if (host.cancelled())
             break;
         files.append({rows[listed].fileName, rows[listed].filePath});
     }
@@ -99,12 +102,12 @@ QList<GatherFile> filesToGather(const QList<PlaylistRow>& rows, const QString& p
 // Gathers the entries' files into the project folder and points the entries of every file that is
 // there now at the project folder. Returns the file keys of those entries.
 QSet<QString> gather(DbConnection& db, const QList<PlaylistRow>& rows, const QString& projectFolder,
-                     ProgressWindow& progress, PlaylistExportResult& result)
+                     OperationHost& host, PlaylistExportResult& result)
 {
-    const GatherPlan plan = planGathering(projectFolder, filesToGather(rows, projectFolder, progress));
+    const GatherPlan plan = planGathering(projectFolder, filesToGather(rows, projectFolder, host));
     result.keptInPlace = plan.keptInPlace();
-    OperationCancelled = false;
-    const CopyOutcome copied = plan.copy();
+    host.resetCancel();
+    const CopyOutcome copied = plan.copy(host);
     result.notCopied = plan.notCopied(copied);
 
     QSet<QString> inProjectFolder;
@@ -172,8 +175,7 @@ void assignAliases(const PlaylistDb& db, bool named)
     connection.executeEach("UPDATE [List] SET [Alias]=? WHERE [ID]=?", updates);
 }
 
-PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSettings& settings, ProgressWindow& progress,
-                                     const GatherQuestion& askGather)
+PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSettings& settings, OperationHost& host)
 {
     PlaylistExportResult result;
     // Without the database the playlist files would be rewritten empty: leave everything as it is.
@@ -182,6 +184,7 @@ PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSetti
     const PlaylistLayout layout = playlistLayout(settings.playerType, settings.playerMode);
     const PlaylistDb playlists(db);
     const QString folder = settings.projectFolder;
+    ProgressWindow& progress = host.progress();
 
     progress.setOperazione(GetString("0070011"));
     progress.ProgMax = 4;
@@ -204,8 +207,9 @@ PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSetti
     else
         removeEntries(folder, kSingleFormFiles);
 
-    result.gathered = !rows.isEmpty() && askGather && askGather();
-    const QSet<QString> gathered = result.gathered ? gather(db, rows, folder, progress, result) : QSet<QString>{};
+    result.gathered = !rows.isEmpty()
+        && host.askYesNo(GetString("0050019"), GetString("0050020") + "\r\n" + GetString("0050023"));
+    const QSet<QString> gathered = result.gathered ? gather(db, rows, folder, host, result) : QSet<QString>{};
 
     PlaylistFiles files;
     if (!layout.multi)
@@ -218,8 +222,7 @@ PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSetti
     return result;
 }
 
-PlaylistSaveOutcome savePlaylistsOfProject(const PlaylistExportSettings& settings, ProgressWindow& progress,
-                                           const GatherQuestion& askGather)
+PlaylistSaveOutcome savePlaylistsOfProject(const PlaylistExportSettings& settings, OperationHost& host)
 {
     PlaylistSaveOutcome outcome;
     DbConnection db("playlist-save");
@@ -229,7 +232,7 @@ PlaylistSaveOutcome savePlaylistsOfProject(const PlaylistExportSettings& setting
         closePlaylistWorkingCopy(db, settings.projectFolder);
         return outcome;
     }
-    outcome.exported = exportPlaylists(db, settings, progress, askGather);
+    outcome.exported = exportPlaylists(db, settings, host);
     outcome.commitError = commitPlaylistWorkingCopy(db, settings.projectFolder);
     closePlaylistWorkingCopy(db, settings.projectFolder);
     return outcome;

@@ -7,6 +7,7 @@
 // number n; named playlists: <name>.m3u listing the file names. Every line ends in CR LF.
 
 #include "app/Helpers.h"
+#include "card/FileCopy.h"
 #include "playlist/PlaylistModes.h"
 
 #include <QList>
@@ -16,7 +17,7 @@
 
 class DbConnection;
 class PlaylistDb;
-class ProgressWindow;
+class OperationHost;
 
 struct PlaylistExportSettings {
     QString projectFolder;
@@ -24,9 +25,6 @@ struct PlaylistExportSettings {
     int playerMode = 0;
     int currentPlaylist = kSinglePlaylist; // the playlist the editor shows (the single form's report)
 };
-
-// Asked once, when there is at least one entry: gather the MP3 files into the project folder?
-using GatherQuestion = std::function<bool()>;
 
 struct PlaylistExportResult {
     bool gathered = false;           // the gathering was asked for
@@ -48,10 +46,10 @@ QString playlistAlias(int nPlaylist, int pos);
 void assignAliases(const PlaylistDb& db, bool named);
 
 // The save on the open working copy `db`: renumbering, report, aliases, playlist files and, when
-// `askGather` says yes, the gathering of the MP3 files into the project folder (entries whose file
-// was gathered then point there). The caller commits the working copy afterwards.
-PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSettings& settings, ProgressWindow& progress,
-                                     const GatherQuestion& askGather);
+// there is an entry and the host's question says yes, the gathering of the MP3 files into the
+// project folder (entries whose file was gathered then point there). The caller commits the
+// working copy afterwards.
+PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSettings& settings, OperationHost& host);
 
 struct PlaylistSaveOutcome {
     PlaylistExportResult exported;
@@ -60,5 +58,4 @@ struct PlaylistSaveOutcome {
 
 // The whole save of a project's playlists without the editor (the command line, a card write that
 // wants fresh playlist files): a working copy of playlist.mdb, the export, the commit.
-PlaylistSaveOutcome savePlaylistsOfProject(const PlaylistExportSettings& settings, ProgressWindow& progress,
-                                           const GatherQuestion& askGather);
+PlaylistSaveOutcome savePlaylistsOfProject(const PlaylistExportSettings& settings, OperationHost& host);

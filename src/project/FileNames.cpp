@@ -114,10 +114,10 @@ QList<CopyPair> GatherPlan::copies() const
     return pairs;
 }
 
-CopyOutcome GatherPlan::copy(QWidget* owner) const
+CopyOutcome GatherPlan::copy(OperationHost& host) const
 {
     const QList<CopyPair> pairs = copies();
-    return pairs.isEmpty() ? CopyOutcome{} : CopyFilePairs(pairs, owner);
+    return pairs.isEmpty() ? CopyOutcome{} : CopyFilePairs(pairs, host);
 }
 
 QStringList GatherPlan::keptInPlace() const

@@ -6,12 +6,13 @@
 // Another file of that name with the same bytes can use it; a different one stays where it is.
 
 #include "app/Helpers.h"
+#include "card/FileCopy.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-class QWidget;
+class OperationHost;
 
 // A file as project rows name it: its own name and the folder the rows give for it.
 struct GatherFile {
@@ -40,7 +41,7 @@ struct GatherPlan {
 
     QList<CopyPair> copies() const;
     // Copies them in one copy operation (no copy window when there is nothing to copy).
-    CopyOutcome copy(QWidget* owner = nullptr) const;
+    CopyOutcome copy(OperationHost& host) const;
     // The sources of the files that stay where they are (a name taken, or a name that cannot be used).
     QStringList keptInPlace() const;
     // The files that have their copy in the project folder once `copied` (the outcome of copying

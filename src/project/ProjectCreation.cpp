@@ -1,6 +1,7 @@
 #include "project/ProjectCreation.h"
 
 #include "app/Helpers.h"
+#include "card/FileCopy.h"
 #include "app/Language.h"
 #include "device/DeviceParameters.h"
 #include "project/ProjectFolder.h"

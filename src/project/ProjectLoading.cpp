@@ -1,5 +1,7 @@
 #include "project/ProjectLoading.h"
 
+#include "app/Operation.h"
+
 #include "app/Ini.h"
 #include "device/CardReadBack.h"
 #include "device/DeviceParameters.h"
@@ -192,7 +194,7 @@ QString unreadableReadBackDatabase(const ProjectRecord& project)
     return {};
 }
 
-CardReadBack copyCardProject(const QString& cardPath, const QString& projectsDir, const QString& name, QWidget* owner)
+CardReadBack copyCardProject(const QString& cardPath, const QString& projectsDir, const QString& name, OperationHost& host)
 {
     using S = CardReadBack::Status;
     CardReadBack result;
@@ -232,10 +234,10 @@ CardReadBack copyCardProject(const QString& cardPath, const QString& projectsDir
         result.status = S::FolderNotCreated;
         return result;
     }
-    OperationCancelled = false;
-    const CopyOutcome copy = CopyFilePairs(cardRootFiles(cardPath, result.folder), owner);
+    host.resetCancel();
+    const CopyOutcome copy = CopyFilePairs(cardRootFiles(cardPath, result.folder), host);
     result.failures = copy.failures;
-    if (copy.cancelled || OperationCancelled) {
+    if (copy.cancelled || host.cancelled()) {
         result.status = S::Cancelled;
         return result;
     }
@@ -255,9 +257,9 @@ CardReadBack copyCardProject(const QString& cardPath, const QString& projectsDir
     return result;
 }
 
-CardReadBack readCardBack(const QString& cardPath, const QString& projectsDir, const QString& name)
+CardReadBack readCardBack(const QString& cardPath, const QString& projectsDir, const QString& name, OperationHost& host)
 {
-    CardReadBack result = copyCardProject(cardPath, projectsDir, name);
+    CardReadBack result = copyCardProject(cardPath, projectsDir, name, host);
     if (result.succeeded())
         result.skippedRows = restoreReadBackNames(result.project);
     return result;

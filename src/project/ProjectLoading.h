@@ -4,11 +4,12 @@
 
 #include "app/AppState.h"
 #include "app/Helpers.h"
+#include "card/FileCopy.h"
 
 #include <QString>
 #include <QStringList>
 
-class QWidget;
+class OperationHost;
 
 // Reads the folder's Config.cfg (section CONFIG) into `project`: ProjectName (the folder's own name
 // when empty), PlayerType (PlayerName follows from it, the file's entry is not used), PlayerConfig,
@@ -101,7 +102,8 @@ struct CardReadBack {
     QStringList skippedRows;
     bool succeeded() const { return status == Status::Done; }
 };
-CardReadBack copyCardProject(const QString& cardPath, const QString& projectsDir, const QString& name = {},
-                             QWidget* owner = nullptr);
+CardReadBack copyCardProject(const QString& cardPath, const QString& projectsDir, const QString& name,
+                             OperationHost& host);
 // The whole read-back without windows (the command line): copyCardProject, then the editor's renames.
-CardReadBack readCardBack(const QString& cardPath, const QString& projectsDir, const QString& name = {});
+CardReadBack readCardBack(const QString& cardPath, const QString& projectsDir, const QString& name,
+                          OperationHost& host);

@@ -1,5 +1,7 @@
 #include "schedule/ScheduleExport.h"
 
+#include "app/Operation.h"
+
 #include "app/Database.h"
 #include "app/Language.h"
 #include "app/RowSet.h"
@@ -29,8 +31,9 @@ void countRows(ProgressWindow& progress, qsizetype rows)
 }
 
 void gatherFiles(ScheduleDb& db, const ScheduleExportOptions& options, const QList<ExportRow>& rows,
-                 ProgressWindow& progress, ScheduleExportResult& result)
+                 OperationHost& host, ScheduleExportResult& result)
 {
+    ProgressWindow& progress = host.progress();
     countRows(progress, rows.size());
     QList<GatherFile> files;
     for (const ExportRow& row : rows)
@@ -38,7 +41,7 @@ void gatherFiles(ScheduleDb& db, const ScheduleExportOptions& options, const QLi
     const GatherPlan plan = planGathering(options.projectFolder, files);
     result.notGathered = plan.keptInPlace();
     progress.setShown(false);
-    const CopyOutcome copied = plan.copy(options.owner);
+    const CopyOutcome copied = plan.copy(host);
     result.copyFailures = plan.notCopied(copied);
     progress.setShown(true);
 
@@ -163,9 +166,10 @@ QStringList writeScheduleFiles(const QString& projectFolder, int playerMode, con
     return unwritten;
 }
 
-ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions& options, ProgressWindow& progress)
+ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions& options, OperationHost& host)
 {
     ScheduleExportResult result;
+    ProgressWindow& progress = host.progress();
     DbConnection& connection = db.connection();
 
     progress.setOperazione(GetString("0140030"));
@@ -198,25 +202,26 @@ ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions&
 
     progress.setOperazione(GetString("0140034"));
     progress.Step(0, false);
-    if (!rows.isEmpty() && options.askGatherFiles) {
+    if (!rows.isEmpty()) {
         progress.setShown(false);
         result.gatherAsked = true;
-        result.gatherAccepted = options.askGatherFiles();
+        result.gatherAccepted =
+            host.askYesNo(GetString("0140035"), GetString("0140036") + "\r\n" + GetString("0140037"));
         progress.setShown(true);
     }
     if (result.gatherAccepted)
-        gatherFiles(db, options, rows, progress, result);
+        gatherFiles(db, options, rows, host, result);
 
     result.committed = db.commitWorkingCopy();
     return result;
 }
 
-ScheduleExportResult exportProjectSchedule(const ScheduleExportOptions& options, ProgressWindow& progress)
+ScheduleExportResult exportProjectSchedule(const ScheduleExportOptions& options, OperationHost& host)
 {
     ScheduleDb db("schedule export");
     if (!db.openWorkingCopy(options.projectFolder))
         return {};
-    ScheduleExportResult result = exportSchedule(db, options, progress);
+    ScheduleExportResult result = exportSchedule(db, options, host);
     db.discardWorkingCopy();
     return result;
 }

@@ -10,6 +10,7 @@
 // "HH:MM", then TAB + card name without ".mp3" + TAB per spot in place order, then CR LF.
 
 #include "app/Helpers.h"
+#include "card/FileCopy.h"
 
 #include <QList>
 #include <QMap>
@@ -19,8 +20,7 @@
 #include <functional>
 
 class DbConnection;
-class ProgressWindow;
-class QWidget;
+class OperationHost;
 class ScheduleDb;
 
 // One spot with its segment, as the export reads them: ordered by day, start time, segment, place.
@@ -50,9 +50,6 @@ QStringList writeScheduleFiles(const QString& projectFolder, int playerMode, con
 struct ScheduleExportOptions {
     QString projectFolder;
     int playerMode = 2;
-    // Asked once, when the schedule has spots: gather the MP3 files into the project folder?
-    std::function<bool()> askGatherFiles;
-    QWidget* owner = nullptr; // of the copy window
 };
 
 struct ScheduleExportResult {
@@ -69,8 +66,10 @@ struct ScheduleExportResult {
 
 // The whole save, on the editor's working copy (row sets of the editor closed beforehand). The
 // progress window shows each step; the connection is closed at the end, for the commit.
-ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions& options, ProgressWindow& progress);
+// When the schedule has spots, the host asks once whether to gather the MP3 files into the
+// project folder.
+ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions& options, OperationHost& host);
 
 // The same save without the editor (for the command line): makes
 // the working copy of the project's scheduler.mdb, exports and commits it, and removes the copy.
-ScheduleExportResult exportProjectSchedule(const ScheduleExportOptions& options, ProgressWindow& progress);
+ScheduleExportResult exportProjectSchedule(const ScheduleExportOptions& options, OperationHost& host);

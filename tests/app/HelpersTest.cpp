@@ -1,7 +1,9 @@
 #include "app/AppState.h"
 #include "app/Helpers.h"
+#include "card/FileCopy.h"
 #include "app/TextFile.h"
 #include "app/ui/Widgets.h"
+#include "app/ui/WindowHost.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 
@@ -112,6 +114,7 @@ class CopyFilesTest : public ::testing::Test {
 protected:
     TestProgram program;
     ScopedDialogs dialogs;
+    WindowHost host{nullptr};
     QString src(const QString& name) { return program.path("src/" + name); }
     QString dst(const QString& name) { return program.path("dst/" + name); }
     QByteArray read(const QString& path)
@@ -126,11 +129,11 @@ TEST_F(CopyFilesTest, CopiesPairwiseCreatingFoldersAndReplacing)
     program.writeFile("src/a.mp3", "AAA");
     program.writeFile("src/b.mp3", "BBB");
     program.writeFile("dst/old/2.mp3", "old content");
-    const CopyOutcome outcome = CopyFilePairs({{src("a.mp3"), dst("new/1.mp3")}, {src("b.mp3"), dst("old/2.mp3")}});
+    const CopyOutcome outcome = CopyFilePairs({{src("a.mp3"), dst("new/1.mp3")}, {src("b.mp3"), dst("old/2.mp3")}}, host);
     EXPECT_TRUE(outcome.succeeded());
     EXPECT_EQ(read(dst("new/1.mp3")), "AAA");
     EXPECT_EQ(read(dst("old/2.mp3")), "BBB");
-    EXPECT_FALSE(OperationCancelled);
+    EXPECT_FALSE(host.cancelled());
 }
 
 TEST_F(CopyFilesTest, ReportsEveryFailureByName)
@@ -138,14 +141,14 @@ TEST_F(CopyFilesTest, ReportsEveryFailureByName)
     program.writeFile("src/a.mp3", "A");
     program.writeFile("blocker", "a file where a folder should be");
     const CopyOutcome outcome = CopyFilePairs(
-        {{src("missing.mp3"), dst("1.mp3")}, {src("a.mp3"), program.path("blocker/2.mp3")}, {src("a.mp3"), dst("3.mp3")}});
+        {{src("missing.mp3"), dst("1.mp3")}, {src("a.mp3"), program.path("blocker/2.mp3")}, {src("a.mp3"), dst("3.mp3")}}, host);
     ASSERT_EQ(outcome.failures.size(), 2);
     EXPECT_EQ(outcome.failures[0].source, src("missing.mp3"));
     EXPECT_EQ(outcome.failures[1].destination, program.path("blocker/2.mp3"));
     EXPECT_FALSE(outcome.failures[1].reason.isEmpty());
     EXPECT_EQ(read(dst("3.mp3")), "A");
     EXPECT_FALSE(outcome.succeeded());
-    EXPECT_FALSE(OperationCancelled);
+    EXPECT_FALSE(host.cancelled());
 }
 
 TEST_F(CopyFilesTest, ReadOnlyDestinationFolderFails)
@@ -155,19 +158,19 @@ TEST_F(CopyFilesTest, ReadOnlyDestinationFolderFails)
     program.writeFile("src/a.mp3", "A");
     QDir().mkpath(program.path("ro"));
     QFile::setPermissions(program.path("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const CopyOutcome outcome = CopyFilePairs({{src("a.mp3"), program.path("ro/a.mp3")}});
+    const CopyOutcome outcome = CopyFilePairs({{src("a.mp3"), program.path("ro/a.mp3")}}, host);
     QFile::setPermissions(program.path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(outcome.failures.size(), 1);
 }
 
-TEST_F(CopyFilesTest, CancelStopsAndSetsOperationCancelled)
+TEST_F(CopyFilesTest, CancelStopsAndCancelsTheOperation)
 {
     program.writeFile("src/a.mp3", "A");
     program.writeFile("src/b.mp3", "B");
     dialogs->cancelProgressAfter(1);
-    const CopyOutcome outcome = CopyFilePairs({{src("a.mp3"), dst("a.mp3")}, {src("b.mp3"), dst("b.mp3")}});
+    const CopyOutcome outcome = CopyFilePairs({{src("a.mp3"), dst("a.mp3")}, {src("b.mp3"), dst("b.mp3")}}, host);
     EXPECT_TRUE(outcome.cancelled);
-    EXPECT_TRUE(OperationCancelled);
+    EXPECT_TRUE(host.cancelled());
     EXPECT_TRUE(QFile::exists(dst("a.mp3")));
     EXPECT_FALSE(QFile::exists(dst("b.mp3")));
 }

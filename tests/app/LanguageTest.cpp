@@ -1,5 +1,6 @@
 #include "app/AppState.h"
 #include "app/Language.h"
+#include "app/ui/TranslateForm.h"
 #include "app/TextFile.h"
 #include "app/ui/Widgets.h"
 #include "support/ScriptedDialogs.h"

@@ -2,6 +2,7 @@
 #include "CardFixture.h"
 
 #include "card/CardErase.h"
+#include "card/ui/CardActions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,7 +62,7 @@ TEST_F(CardEraseTest, TheButtonAsksTwiceThenErasesAndReports)
     CardPath = cardFolder();
     dialogs->answer(Answer::Yes).answer(Answer::Yes).answer(Answer::Ok);
 
-    eraseCard(&editor);
+    eraseCardFromEditor(&editor);
 
     const QList<Prompt> prompts = dialogs->prompts();
     ASSERT_EQ(prompts.size(), 3);
@@ -89,7 +90,7 @@ TEST_F(CardEraseTest, NoToEitherQuestionLeavesTheCardAlone)
         ScopedDialogs script;
         for (Answer a : answers)
             script->answer(a);
-        eraseCard(&editor);
+        eraseCardFromEditor(&editor);
         EXPECT_EQ(script->prompts().size(), answers.size());
         EXPECT_EQ(filesIn(cardFolder(), true), before);
     }
@@ -99,7 +100,7 @@ TEST_F(CardEraseTest, AnEmptyCardGetsBothQuestionsThenTheNothingToDeleteMessage)
 {
     CardPath = cardFolder();
     dialogs->answer(Answer::Yes).answer(Answer::Yes).answer(Answer::Ok);
-    eraseCard(&editor);
+    eraseCardFromEditor(&editor);
     EXPECT_EQ(dialogs->texts().value(2), T("0040034"));
 }
 
@@ -109,7 +110,7 @@ TEST_F(CardEraseTest, ACardChosenForTheEraseStaysTheCardAndShowsInTheStatusLine)
     int statusLineUpdates = 0;
     dialogs->onModal([](QDialog* d) { QTest::mouseClick(d->findChild<QWidget*>("lblOk"), Qt::LeftButton); })
         .answer(Answer::No);
-    eraseCard(&editor, [&] { ++statusLineUpdates; });
+    eraseCardFromEditor(&editor, [&] { ++statusLineUpdates; });
     EXPECT_EQ(CardPath, cardFolder());
     EXPECT_EQ(statusLineUpdates, 1);
     EXPECT_EQ(dialogs->prompts().size(), 1);
@@ -119,7 +120,7 @@ TEST_F(CardEraseTest, AnEmptyCardReaderEndsTheEraseWhenTheChooserIsClosed)
 {
     fakeCardReader(false);
     dialogs->onModal([](QDialog* d) { d->close(); });
-    eraseCard(&editor);
+    eraseCardFromEditor(&editor);
     EXPECT_TRUE(dialogs->prompts().isEmpty());
     EXPECT_TRUE(CardPath.isEmpty());
 }

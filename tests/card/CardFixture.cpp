@@ -165,7 +165,7 @@ CardWriteRequest CardTest::request() const
     return request;
 }
 
-CardWriteOutcome CardTest::write(const CardWriteRequest& request) { return writeCard(request, progress, notices); }
+CardWriteOutcome CardTest::write(const CardWriteRequest& request) { return writeCard(request, notices); }
 
 QStringList commonCardFiles(const QString& pictureName)
 {

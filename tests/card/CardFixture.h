@@ -5,6 +5,7 @@
 // allows them.
 
 #include "app/AppState.h"
+#include "app/ui/WindowHost.h"
 #include "card/CardWrite.h"
 #include "app/ProgressWindow.h"
 #include "support/ScriptedDialogs.h"
@@ -73,17 +74,28 @@ protected:
     void refresh() override {}
 };
 
-class RecordingNotices : public CardNotices {
+// The write's host: steps recorded by RecordingProgress, notices kept as messages; questions and
+// copy windows go to the scripted dialogs.
+class RecordingHost : public WindowHost {
 public:
-    void notice(const CardMessage& message) override { messages << message; }
-    QList<CardMessage> messages;
+    RecordingHost() : WindowHost(nullptr) {}
+    ProgressWindow& progress() override { return recorder; }
+    Answer ask(const Prompt& prompt) override
+    {
+        if (prompt.kind != Prompt::Kind::Notice)
+            return WindowHost::ask(prompt);
+        messages << prompt;
+        return Answer::Ok;
+    }
     QStringList captions() const
     {
         QStringList list;
-        for (const CardMessage& m : messages)
-            list << m.caption;
+        for (const Prompt& m : messages)
+            list << m.title;
         return list;
     }
+    RecordingProgress recorder;
+    QList<Prompt> messages;
 };
 
 class CardTest : public ::testing::Test {
@@ -121,8 +133,8 @@ protected:
     ScopedDialogs dialogs;
     QTemporaryDir work;
     ProjectRecord project;
-    RecordingProgress progress;
-    RecordingNotices notices;
+    RecordingHost notices;
+    RecordingProgress& progress = notices.recorder;
 };
 
 // Project files every written card holds (with the report of the project "Shop").

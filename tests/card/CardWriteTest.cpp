@@ -259,9 +259,9 @@ TEST_F(CardWriteTest, AMissingPlaylistFileStopsBeforeAnyMp3IsCopied)
     EXPECT_EQ(outcome.status, CardWriteStatus::MissingFile);
     EXPECT_EQ(outcome.missingFile, musicFolder() + "gone.mp3");
     ASSERT_EQ(notices.messages.size(), 1);
-    EXPECT_EQ(notices.messages[0].caption, T("0070009"));
+    EXPECT_EQ(notices.messages[0].title, T("0070009"));
     EXPECT_EQ(notices.messages[0].text, T("0070019") + ":\r\n" + musicFolder() + "gone.mp3");
-    EXPECT_EQ(notices.messages[0].color, QColor(255, 128, 0));
+    EXPECT_EQ(notices.messages[0].tone, TextTone::Attention);
     const FileMap card = cardContents();
     EXPECT_TRUE(card.contains("Config.txt"));     // the steps before the MP3 files are done
     EXPECT_TRUE(card.contains("PLAYLIST.M3U"));
@@ -358,18 +358,18 @@ TEST_F(CardWriteTest, CancelledInTheCopyWindow)
     dialogs->cancelProgressAfter(0);
     const CardWriteOutcome outcome = write();
     EXPECT_EQ(outcome.status, CardWriteStatus::Cancelled);
-    EXPECT_TRUE(OperationCancelled);
+    EXPECT_TRUE(notices.cancelled());
     ASSERT_EQ(notices.captions(), QStringList{T("0070005")});
     EXPECT_EQ(notices.messages[0].text, T("0070007"));
-    EXPECT_EQ(notices.messages[0].color, QColor(255, 128, 0));
+    EXPECT_EQ(notices.messages[0].tone, TextTone::Attention);
 }
 
 TEST_F(CardWriteTest, CancelledInTheProgressWindowTheWriteGoesOnAndEndsWithTheCancelNotice)
 {
     makePlaylistProject();
-    progress.onOperation = [](const QString& text) {
+    progress.onOperation = [this](const QString& text) {
         if (text == T("0070016"))
-            OperationCancelled = true;
+            notices.cancel();
     };
     EXPECT_EQ(write().status, CardWriteStatus::Cancelled);
     EXPECT_EQ(notices.captions(), QStringList{T("0070005")});
@@ -387,9 +387,9 @@ TEST_F(CardWriteTest, AMissingCardGetsTheProbeNoticeAndNothingIsWritten)
 
     EXPECT_EQ(outcome.status, CardWriteStatus::NotWritable);
     ASSERT_EQ(notices.messages.size(), 1);
-    EXPECT_EQ(notices.messages[0].caption, T("0040037"));
+    EXPECT_EQ(notices.messages[0].title, T("0040037"));
     EXPECT_EQ(notices.messages[0].text, T("0040048") + ". " + T("0040049"));
-    EXPECT_EQ(notices.messages[0].button, T("0140022"));
+    EXPECT_EQ(notices.messages[0].okText, T("0140022"));
     EXPECT_FALSE(QFileInfo::exists(request.cardPath));
     EXPECT_TRUE(progress.operations.isEmpty());
     EXPECT_EQ(filesIn(projectPath(), true), projectBefore);

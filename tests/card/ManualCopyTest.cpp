@@ -1,5 +1,6 @@
 // The card's free space and the manual copy screen driven headless.
 #include "CardFixture.h"
+#include "support/QuietHost.h"
 
 #include "app/Ini.h"
 #include "card/ui/CardActions.h"
@@ -288,8 +289,13 @@ TEST_F(ManualCopyTest, CopiesThatDoNotFitOnTheCardAreNamed)
 TEST_F(ManualCopyTest, ACardRemovedBeforeTheCopyIsNotMadeAnewOnTheComputer)
 {
     QDir(cardFolder()).removeRecursively();
-    const QStringList failed = copyToCard({{musicFolder() + "a.mp3", cardFolder() + "a.mp3"}}, cardFolder());
+    QuietHost host;
+    const OperationReport report = copyToCard({{musicFolder() + "a.mp3", cardFolder() + "a.mp3"}}, cardFolder(), host);
+    QStringList failed;
+    for (const OperationProblem& problem : report.problems)
+        failed << problem.file;
     EXPECT_EQ(failed, (QStringList{"a.mp3", cardFolder()}));
+    EXPECT_EQ(report.status, OperationReport::Status::Incomplete);
     EXPECT_FALSE(QFileInfo::exists(cardFolder()));
 }
 

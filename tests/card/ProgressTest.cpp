@@ -20,12 +20,12 @@ class ProgressTest : public ::testing::Test {
 protected:
     TestProgram program;
     QPointer<frmProgress> window;
+    int cancels = 0; // how often the window has cancelled its operation
     void SetUp() override
     {
         program.writeFile("Language/English.lan", "[Strings]\r\n70008=Cancelling...\r\n");
         AppSettings.LanguageFilePath = program.path("Language/English.lan");
-        OperationCancelled = true;
-        window = new frmProgress;
+        window = new frmProgress(nullptr, [this] { ++cancels; });
         window->show();
     }
     QLabel* counter() { return window->findChild<QLabel*>("lblNumFile"); }
@@ -34,7 +34,7 @@ protected:
 
 TEST_F(ProgressTest, LoadStartsEmptyOnTopAndNotCancelled)
 {
-    EXPECT_FALSE(OperationCancelled);
+    EXPECT_EQ(cancels, 0);
     EXPECT_EQ(bar(), 0);
     EXPECT_FALSE(counter()->isVisible());
     EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -76,12 +76,12 @@ TEST_F(ProgressTest, FileCounter)
     EXPECT_FALSE(counter()->isVisible());
 }
 
-TEST_F(ProgressTest, CancelRaisesTheFlagAndTheOperationGoesOn)
+TEST_F(ProgressTest, CancelCancelsTheOperationOnceAndItGoesOn)
 {
     window->ProgMax = 4;
     window->setOperazione("Copying");
     QTest::mouseClick(window->findChild<QWidget*>("lblAnnulla"), Qt::LeftButton);
-    EXPECT_TRUE(OperationCancelled);
+    EXPECT_EQ(cancels, 1);
     EXPECT_EQ(window->findChild<QLabel*>("lblOperazione")->text(), "Cancelling...");
     EXPECT_TRUE(window->isVisible());
     window->Step(0, false);
@@ -99,14 +99,14 @@ TEST_F(ProgressTest, OnlyAClickOrEscapeCancelsAndTheQuestionIsAskedFirst)
     EXPECT_EQ(QApplication::focusWidget(), window.data());
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Tab})
         QTest::keyClick(QApplication::focusWidget(), key);
-    EXPECT_FALSE(OperationCancelled);
+    EXPECT_EQ(cancels, 0);
     EXPECT_TRUE(dialogs->prompts().isEmpty());
 
     dialogs->answer(Answer::No).answer(Answer::Yes);
     QTest::keyClick(window, Qt::Key_Escape);
-    EXPECT_FALSE(OperationCancelled);
+    EXPECT_EQ(cancels, 0);
     QTest::mouseClick(window->findChild<QWidget*>("picAnnulla"), Qt::LeftButton);
-    EXPECT_TRUE(OperationCancelled);
+    EXPECT_EQ(cancels, 1);
     ASSERT_EQ(dialogs->prompts().size(), 2);
     EXPECT_EQ(dialogs->prompts()[0].text, "Stop writing?");
 }

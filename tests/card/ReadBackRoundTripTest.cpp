@@ -80,7 +80,7 @@ protected:
     void writeAgain(const ProjectRecord& opened)
     {
         QDir().mkpath(secondCard());
-        const CardWriteOutcome outcome = writeCard(CardWriteRequest::forProject(opened, secondCard()), progress, notices);
+        const CardWriteOutcome outcome = writeCard(CardWriteRequest::forProject(opened, secondCard()), notices);
         EXPECT_TRUE(outcome.succeeded()) << (outcome.problems.isEmpty() ? "" : outcome.problems[0].name.toStdString());
     }
     void expectSameCards()
@@ -104,7 +104,7 @@ protected:
 TEST_P(RoundTripTest, ReadingBackAndWritingAgainGivesTheSameCard)
 {
     writeFirstCard();
-    const CardReadBack result = readCardBack(cardFolder(), AppSettings.ProjectsDir, "Copy");
+    const CardReadBack result = readCardBack(cardFolder(), AppSettings.ProjectsDir, "Copy", notices);
     ASSERT_TRUE(result.succeeded()) << int(result.status);
     ProjectRecord opened;
     ASSERT_EQ(openProjectFolder(result.folder, opened), ProjectCheck::Opened);
@@ -133,7 +133,7 @@ TEST_P(RoundTripTest, ThroughTheLoadingScreen)
     QDir().mkpath(secondCard());
     // The editor holds the project's lock while the card is written; the lock stays behind.
     ASSERT_TRUE(QFileInfo::exists(Project.ProjectFolder + "/" + kProjectLockFile));
-    EXPECT_TRUE(writeCard(again, progress, notices).succeeded());
+    EXPECT_TRUE(writeCard(again, notices).succeeded());
     expectSameCards();
     closeAllWindows();
 }
@@ -169,7 +169,7 @@ TEST_F(ReadBackFailureTest, AFileThatDoesNotArriveIsNamedAndTheProjectIsNotOpene
     ASSERT_TRUE(small.isMounted());
     AppSettings.ProjectsDir = projects;
 
-    const CardReadBack result = readCardBack(cardFolder(), projects);
+    const CardReadBack result = readCardBack(cardFolder(), projects, {}, notices);
     EXPECT_EQ(result.status, CardReadBack::Status::CopyFailed);
     ASSERT_FALSE(result.failures.isEmpty());
     EXPECT_EQ(ExtractFileName(result.failures[0].source), "Big.mp3");
@@ -279,7 +279,7 @@ TEST_F(CardTest, AProjectIsReadBackFromARealFatCardMountedReadOnly)
 
     const QString projects = work.path() + "/FromFat";
     QDir().mkpath(projects);
-    const CardReadBack result = readCardBack(work.path() + "/fat", projects);
+    const CardReadBack result = readCardBack(work.path() + "/fat", projects, {}, notices);
     ASSERT_TRUE(result.succeeded()) << int(result.status);
     EXPECT_EQ(result.name, "Shop");
     EXPECT_EQ(result.project.PlayerType, 1);

@@ -8,13 +8,13 @@
 #include "DbTestSupport.h"
 
 #include "app/Database.h"
-#include "app/ProgressWindow.h"
 #include "device/DeviceParameters.h"
 #include "playlist/PlaylistDb.h"
 #include "playlist/PlaylistExport.h"
 #include "project/ProjectFolder.h"
 #include "schedule/ScheduleDb.h"
 #include "schedule/ScheduleExport.h"
+#include "support/QuietHost.h"
 #include "support/TestProgram.h"
 
 #include <QCoreApplication>
@@ -40,15 +40,6 @@ QByteArray bytesOf(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-class SilentProgress : public ProgressWindow {
-public:
-    void setOperazione(const QString&) override {}
-    void setShown(bool) override {}
-
-protected:
-    void refresh() override {}
-};
 
 // ---- the four saves, each with two contents (version 0 and 1) ----
 
@@ -90,8 +81,8 @@ bool savePlaylistsVersion(const QString& folder, int version)
         files.append({QString("v%1 track %2.mp3").arg(version).arg(i), "/music/"});
     playlists.emptyPlaylist(1);
     playlists.appendEntries(1, files);
-    SilentProgress progress;
-    exportPlaylists(db, {folder, 2, 0, 1}, progress, [] { return false; });
+    QuietHost host;
+    exportPlaylists(db, {folder, 2, 0, 1}, host);
     const bool committed = commitPlaylistWorkingCopy(db, folder).isEmpty();
     closePlaylistWorkingCopy(db, folder);
     return committed;
@@ -110,11 +101,11 @@ bool saveScheduleVersion(const QString& folder, int version)
         for (int place = 1; place <= (version ? 4 : 2); ++place)
             db.setSpot(0, segment, place, QString("spot %1-%2.mp3").arg(s).arg(place), "/music/");
     }
-    SilentProgress progress;
+    QuietHost host;
     ScheduleExportOptions options;
     options.projectFolder = folder;
     options.playerMode = 2;
-    const bool committed = exportSchedule(db, options, progress).committed;
+    const bool committed = exportSchedule(db, options, host).committed;
     db.discardWorkingCopy();
     return committed;
 }

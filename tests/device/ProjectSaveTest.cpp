@@ -3,6 +3,7 @@
 #include "app/ProgressWindow.h"
 #include "device/ProjectSave.h"
 #include "EditorFixture.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -11,11 +12,12 @@ class RecordingProgress : public ProgressWindow {
 public:
     QStringList events;
     QString cancelOn;
+    OperationHost* host = nullptr;
     void setOperazione(const QString& text) override
     {
         events << "text " + text;
-        if (text == cancelOn)
-            OperationCancelled = true;
+        if (text == cancelOn && host)
+            host->cancel();
     }
     void setShown(bool shown) override { events << (shown ? "show" : "hide"); }
 
@@ -34,16 +36,17 @@ protected:
         job.showsAnalyzer = true;
         job.programFolder = program.folder();
         job.inputs = QList<InputAssociation>{};
-        OperationCancelled = false;
+        progress.host = &host;
     }
     InputAssociation row(int pos, const QString& name, const QString& folder) const
     {
         return {pos, name, AddBackslash(folder), inputCardName(pos)};
     }
-    SaveOutcome save() { return saveProject(job, progress, nullptr); }
+    SaveOutcome save() { return saveProject(job, host); }
 
     ProjectSaveJob job;
     RecordingProgress progress;
+    TestHost host{progress};
 };
 
 // ---- the copy plan ----
@@ -152,7 +155,7 @@ TEST_F(ProjectSaveTest, MissingFileStopsBeforeAnyCopyAfterTheReport)
     EXPECT_FALSE(QFile::exists(projectPath("Analyzer.mp3")));
 
     dialogs->answer(Answer::Ok);
-    reportSaveOutcome(nullptr, outcome);
+    reportSaveOutcome(host, outcome);
     ASSERT_EQ(dialogs->prompts().size(), 1);
     EXPECT_EQ(dialogs->prompts()[0].kind, Prompt::Kind::Notice);
     EXPECT_EQ(dialogs->prompts()[0].title, T("0070009"));
@@ -172,7 +175,7 @@ TEST_F(ProjectSaveTest, CancelWhileTheProjectFileIsWrittenSkipsTheRest)
     EXPECT_FALSE(progress.events.contains("text " + T("0070003")));
 
     dialogs->answer(Answer::Ok);
-    reportSaveOutcome(nullptr, outcome);
+    reportSaveOutcome(host, outcome);
     EXPECT_EQ(dialogs->prompts()[0].icon, MessageIcon::Information);
     EXPECT_EQ(dialogs->prompts()[0].title, T("0070005"));
     EXPECT_EQ(dialogs->prompts()[0].text, T("0070010"));
@@ -216,7 +219,7 @@ TEST_F(ProjectSaveTest, FailedCopiesAreNamedInsteadOfTheCompletedMessage)
     EXPECT_EQ(outcome.copyFailures[1].source, program.path("Analyzer.mp3"));
 
     dialogs->answer(Answer::Ok);
-    reportSaveOutcome(nullptr, outcome);
+    reportSaveOutcome(host, outcome);
     const Prompt& warning = dialogs->prompts()[0];
     EXPECT_EQ(warning.icon, MessageIcon::Warning);
     EXPECT_EQ(warning.title, T("0070007"));
@@ -261,7 +264,7 @@ TEST_F(ProjectSaveTest, ADifferentFileOfTheSameNameInTheProjectFolderIsKept)
     EXPECT_FALSE(outcome.completed());
 
     dialogs->answer(Answer::Ok);
-    reportSaveOutcome(nullptr, outcome);
+    reportSaveOutcome(host, outcome);
     ASSERT_EQ(dialogs->prompts().size(), 1);
     EXPECT_EQ(dialogs->prompts()[0].text, T("0070026") + "\r\n" + music("door.mp3"));
 }
@@ -275,7 +278,7 @@ TEST_F(ProjectSaveTest, UnwrittenParameterFileIsNamedInsteadOfTheCompletedMessag
     EXPECT_FALSE(outcome.completed());
     EXPECT_EQ(outcome.failedFiles, QStringList{configTxt});
     dialogs->answer(Answer::Ok);
-    reportSaveOutcome(nullptr, outcome);
+    reportSaveOutcome(host, outcome);
     EXPECT_EQ(dialogs->prompts()[0].title, T("0070007"));
     EXPECT_EQ(dialogs->prompts()[0].text, T("0030005") + "\r\n" + configTxt);
 }
@@ -297,7 +300,7 @@ TEST_F(ProjectSaveTest, NoInputsAndNoAnalyzerEndsCompleted)
     EXPECT_TRUE(outcome.completed());
     EXPECT_EQ(outcome.copiedFiles, 0);
     dialogs->answer(Answer::Ok);
-    reportSaveOutcome(nullptr, outcome);
+    reportSaveOutcome(host, outcome);
     EXPECT_EQ(dialogs->prompts()[0].title, T("0070005"));
     EXPECT_EQ(dialogs->prompts()[0].text, T("0070006"));
 }

@@ -2,6 +2,7 @@
 #include "Mp3Bytes.h"
 #include "app/AppState.h"
 #include "app/Language.h"
+#include "app/ui/TranslateForm.h"
 #include "media/FileInfoCaptions.h"
 #include "media/ui/FileInfoPanel.h"
 #include "support/TestProgram.h"

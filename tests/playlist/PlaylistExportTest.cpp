@@ -1,6 +1,7 @@
 // Saving the playlists: card names, the playlist files byte for byte, the gathering of the MP3
 // files into the project folder, and the commit.
 #include "PlaylistFixture.h"
+#include "support/TestHost.h"
 
 #include "playlist/PlaylistDb.h"
 #include "playlist/PlaylistExport.h"
@@ -18,16 +19,18 @@ protected:
     {
         closeDb();
         useProject(type, mode);
-        return savePlaylistsOfProject({projectFolder(), type, mode, currentPlaylist}, progress, [this, gather] {
-            ++questions;
-            return gather;
-        });
+        host.answerYes = gather;
+        progress.host = &host;
+        const PlaylistSaveOutcome outcome = savePlaylistsOfProject({projectFolder(), type, mode, currentPlaylist}, host);
+        questions = int(host.questions.size());
+        return outcome;
     }
     QByteArray file(const QString& name) const { return bytesOf(projectFile(name)); }
     QString music() const { return musicFolder() + "/"; }
     QString project() const { return projectFolder() + "/"; }
 
     RecordingProgress progress;
+    TestHost host{progress};
     int questions = 0;
 };
 
@@ -298,11 +301,12 @@ TEST_F(PlaylistExportTest, AMissingDatabaseIsAFailureNotASave)
     ASSERT_TRUE(QFile::remove(projectFile("playlist.mdb")));
     DbConnection closed;
     program.writeFile("Projects/Shop/PLAYLIST.TXT", "kept\r\n");
-    exportPlaylists(closed, {projectFolder(), 2, 0, 1}, progress, [] { return true; });
+    host.answerYes = true;
+    exportPlaylists(closed, {projectFolder(), 2, 0, 1}, host);
     EXPECT_EQ(file("PLAYLIST.TXT"), "kept\r\n"); // nothing rewritten without the database
     ASSERT_TRUE(QFile::remove(projectFile("PLAYLIST.TXT")));
     useProject(2, 0);
-    const PlaylistSaveOutcome outcome = savePlaylistsOfProject({projectFolder(), 2, 0, 1}, progress, [] { return true; });
+    const PlaylistSaveOutcome outcome = savePlaylistsOfProject({projectFolder(), 2, 0, 1}, host);
     EXPECT_NE(outcome.commitError, "");
     EXPECT_EQ(projectEntries(), QStringList{});
 }

@@ -5,6 +5,7 @@
 
 #include "app/AppState.h"
 #include "app/Database.h"
+#include "app/Operation.h"
 #include "app/ProgressWindow.h"
 #include "media/ui/PreviewChannel.h"
 #include "support/ScriptedDialogs.h"
@@ -43,13 +44,14 @@ public:
     void setShown(bool on) override { shown << on; }
     QStringList operations;
     QList<bool> shown;
-    int cancelAtValue = -1; // the user presses Cancel when the bar reaches this value
+    int cancelAtValue = -1;          // the user presses Cancel when the bar reaches this value
+    OperationHost* host = nullptr;   // the operation that Cancel cancels
 
 protected:
     void refresh() override
     {
-        if (cancelAtValue >= 0 && progressValue() >= cancelAtValue)
-            OperationCancelled = true;
+        if (cancelAtValue >= 0 && progressValue() >= cancelAtValue && host)
+            host->cancel();
     }
 };
 

@@ -1,6 +1,7 @@
 // Opening a project folder and reading a card back, without windows, and `orvel read-card` through
 // the built program.
 #include "LoadingFixture.h"
+#include "support/QuietHost.h"
 
 #include "app/Database.h"
 #include "project/ProjectLoading.h"
@@ -98,6 +99,7 @@ TEST_F(LoadingTest, ACardHoldsAProjectOnlyWithProjectFiles)
 
 class ReadBackTest : public LoadingTest {
 protected:
+    QuietHost host;
     // A card from a Security project "Shop" whose input 5 plays song.mp3 (on the card as 5.mp3).
     void makeSecurityCard()
     {
@@ -118,7 +120,7 @@ protected:
 TEST_F(ReadBackTest, ReadsTheCardBackAndGivesTheFilesTheirNames)
 {
     makeSecurityCard();
-    const CardReadBack result = readCardBack(cardFolder(), AppSettings.ProjectsDir);
+    const CardReadBack result = readCardBack(cardFolder(), AppSettings.ProjectsDir, {}, host);
     ASSERT_TRUE(result.succeeded()) << int(result.status);
     EXPECT_EQ(result.folder, projectPath("Shop"));
     EXPECT_EQ(result.project.PlayerType, 1);
@@ -142,12 +144,12 @@ TEST_F(ReadBackTest, TheStopsBeforeAnythingIsCopied)
         {"../Elsewhere", CardReadBack::Status::NameNotUsable},
     };
     for (const Case& c : cases) {
-        const CardReadBack result = readCardBack(cardFolder(), AppSettings.ProjectsDir, c.name);
+        const CardReadBack result = readCardBack(cardFolder(), AppSettings.ProjectsDir, c.name, host);
         EXPECT_EQ(result.status, c.status) << c.name.toStdString();
         EXPECT_EQ(projectFolders(), QStringList{"Shop"});
     }
     EXPECT_FALSE(QFileInfo::exists(program.path("Elsewhere")));
-    const CardReadBack renamed = readCardBack(cardFolder(), AppSettings.ProjectsDir, "Shop 2");
+    const CardReadBack renamed = readCardBack(cardFolder(), AppSettings.ProjectsDir, "Shop 2", host);
     EXPECT_TRUE(renamed.succeeded());
     EXPECT_EQ(projectFolders(), (QStringList{"Shop", "Shop 2"}));
 }
@@ -174,7 +176,7 @@ TEST_F(ReadBackTest, RenamesPassOverATargetThatExistsInAnotherCase)
         ASSERT_TRUE(QFile::rename(cardPath() + "Config.cfg", cardPath() + "config.cfg"));
         addCardRow(c.database, 1, c.fileName, c.alias);
         writeBytes(cardPath() + c.alias, "SONG");
-        const CardReadBack result = readCardBack(cardFolder(), AppSettings.ProjectsDir, c.name);
+        const CardReadBack result = readCardBack(cardFolder(), AppSettings.ProjectsDir, c.name, host);
         ASSERT_TRUE(result.succeeded()) << int(result.status);
         EXPECT_EQ(QDir(result.folder).entryList(QDir::Files, QDir::Name),
                   QDir(cardFolder()).entryList(QDir::Files, QDir::Name)); // nothing was renamed
@@ -190,7 +192,7 @@ TEST_F(ReadBackTest, AnInputRowNeverRenamesAProjectFile)
         QDir(cardFolder()).removeRecursively();
         makeProject(cardFolder(), "Shop", 1, 0, 0);
         addCardRow("inputcfg.mdb", 5, "song.mp3", alias);
-        const CardReadBack result = readCardBack(cardFolder(), AppSettings.ProjectsDir, alias);
+        const CardReadBack result = readCardBack(cardFolder(), AppSettings.ProjectsDir, alias, host);
         ASSERT_TRUE(result.succeeded()) << int(result.status);
         EXPECT_EQ(QDir(result.folder).entryList(QDir::Files, QDir::Name),
                   QDir(cardFolder()).entryList(QDir::Files, QDir::Name));
@@ -212,7 +214,7 @@ TEST_F(ReadBackTest, AProjectFileThatIsNotARegularFileCreatesNothing)
         QDir(cardFolder()).removeRecursively();
         writeBytes(cardPath() + "Config.txt", "[CONFIG]\r\n");
         ASSERT_TRUE(makeProjectFile());
-        EXPECT_EQ(readCardBack(cardFolder(), AppSettings.ProjectsDir).status, CardReadBack::Status::NoProjectFile);
+        EXPECT_EQ(readCardBack(cardFolder(), AppSettings.ProjectsDir, {}, host).status, CardReadBack::Status::NoProjectFile);
         EXPECT_TRUE(projectFolders().isEmpty());
     }
 }

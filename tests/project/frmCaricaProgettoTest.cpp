@@ -480,7 +480,7 @@ TEST_F(ReadBackScreenTest, CancellingTheCopyShowsTheOrangeNoticeAndKeepsThePartl
     const Prompt& notice = dialogs->prompts()[0];
     EXPECT_EQ(notice.title, T("0080005"));
     EXPECT_EQ(notice.text, T("0080011"));
-    EXPECT_EQ(notice.textColor, QColor(255, 128, 0));
+    EXPECT_EQ(notice.tone, TextTone::Attention);
     EXPECT_EQ(projectFiles("FromCard").size(), 2);
     EXPECT_TRUE(loader->isVisible());
     EXPECT_TRUE(loader->isEnabled());

@@ -3,6 +3,7 @@
 // the commit.
 
 #include "ScheduleFixture.h"
+#include "support/TestHost.h"
 #include "schedule/ScheduleDb.h"
 #include "schedule/ScheduleExport.h"
 
@@ -33,12 +34,12 @@ protected:
         ScheduleExportOptions options;
         options.projectFolder = projectFolder();
         options.playerMode = mode;
-        options.askGatherFiles = [this, gather] {
-            ++questions;
-            EXPECT_TRUE(gather.has_value()) << "unexpected question";
-            return gather.value_or(false);
-        };
-        return exportSchedule(db, options, progress);
+        host.answerYes = gather.value_or(false);
+        host.questions.clear();
+        const ScheduleExportResult result = exportSchedule(db, options, host);
+        questions += int(host.questions.size());
+        EXPECT_TRUE(gather.has_value() || host.questions.isEmpty()) << "unexpected question";
+        return result;
     }
 
     QStringList savedSpots(const QString& fields = "FileName,FilePath,Alias")
@@ -49,6 +50,7 @@ protected:
     ScheduleDb db;
     RecordingProgress progress;
     ScopedDialogs dialogs;
+    TestHost host{progress};
     int questions = 0;
 };
 
@@ -303,14 +305,13 @@ TEST_F(ScheduleExportTest, AProjectsScheduleCanBeSavedWithoutTheEditor)
     ScheduleExportOptions options;
     options.projectFolder = projectFolder();
     options.playerMode = 2;
-    options.askGatherFiles = [] { return false; };
-    const ScheduleExportResult result = exportProjectSchedule(options, progress);
+    const ScheduleExportResult result = exportProjectSchedule(options, host);
     EXPECT_TRUE(result.committed);
     EXPECT_EQ(bytesOf(projectFile("PALIN.TXT")), "06:30\tFILE0001\t\r\n");
     EXPECT_EQ(savedSpots(), QStringList{"a.mp3|/m/|FILE0001.mp3"});
     EXPECT_FALSE(QFileInfo::exists(workingDb()));
     options.projectFolder = program.path("Projects/None");
-    EXPECT_FALSE(exportProjectSchedule(options, progress).committed);
+    EXPECT_FALSE(exportProjectSchedule(options, host).committed);
 }
 
 } // namespace

@@ -131,7 +131,7 @@ public:
         frmSiNo dialog(owner);
         dialog.setWindowTitle(prompt.title);
         dialog.setNota(forDisplay(prompt.text));
-        dialog.setNotaColor(prompt.textColor);
+        dialog.setNotaTone(prompt.tone);
         if (prompt.kind == Prompt::Kind::Notice)
             dialog.MostraSoloOk(prompt.okText);
         dialog.exec();
@@ -186,34 +186,40 @@ DialogService& dialogs()
     return *service;
 }
 
+void showWarningsInWindows()
+{
+    setWarningReceiver([](const Prompt& prompt) { dialogs().ask(nullptr, prompt); });
+}
+
 std::unique_ptr<DialogService> setDialogService(std::unique_ptr<DialogService> service)
 {
+    showWarningsInWindows();
     auto previous = std::move(currentService());
     currentService() = std::move(service);
     return previous;
 }
 
-int askSiNo(QWidget* owner, const QString& caption, const QString& note, QColor textColor)
+int askSiNo(QWidget* owner, const QString& caption, const QString& note, TextTone tone)
 {
     Prompt prompt;
     prompt.kind = Prompt::Kind::Question;
     prompt.title = caption;
     prompt.text = note;
-    prompt.textColor = textColor;
+    prompt.tone = tone;
     DialogResult = 0;
     DialogResult = dialogs().ask(owner, prompt) == Answer::Yes ? 1 : 2;
     return DialogResult;
 }
 
 int showSiNoNotice(QWidget* owner, const QString& caption, const QString& note, const QString& okText,
-                   QColor textColor)
+                   TextTone tone)
 {
     Prompt prompt;
     prompt.kind = Prompt::Kind::Notice;
     prompt.title = caption;
     prompt.text = note;
     prompt.okText = okText;
-    prompt.textColor = textColor;
+    prompt.tone = tone;
     DialogResult = 0;
     DialogResult = dialogs().ask(owner, prompt) == Answer::Ok ? 1 : 0;
     return DialogResult;
@@ -242,4 +248,12 @@ QString pickOpenFile(QWidget* owner, const QString& title, const QString& startF
     prompt.startFolder = startFolder;
     prompt.filter = filter;
     return dialogs().pick(owner, prompt);
+}
+
+QString BrowseForFolder(QWidget* ownerWindow, const QString& prompt)
+{
+    Prompt request;
+    request.kind = Prompt::Kind::PickFolder;
+    request.title = prompt;
+    return dialogs().pick(ownerWindow, request);
 }

@@ -3,45 +3,13 @@
 // the one DialogService. The application installs the real one; tests install a scripted one that
 // answers and records every prompt.
 
-#include <QColor>
+#include "app/Operation.h"
+
 #include <QString>
 #include <memory>
 
 class QDialog;
 class QWidget;
-
-enum class MessageIcon { None, Information, Warning, Question, Critical };
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
-enum class Answer { None, Ok, Yes, No, Cancel };
-
-struct Prompt {
-    enum class Kind {
-        Question,    // frmSiNo with yes and no
-        Notice,      // frmSiNo with one button
-        MessageBox,  // a system message box
-        PickFolder,
-        PickOpenFile,
-    };
-    Kind kind = Kind::MessageBox;
-    QString title;
-    QString text;
-    QString okText;                        // Notice: the button's caption
-    QColor textColor;                      // Notice/Question: colour of the message, invalid = default
-    MessageIcon icon = MessageIcon::None;  // MessageBox
-    MessageButtons buttons = MessageButtons::Ok;
-    Answer defaultAnswer = Answer::None;   // MessageBox: default button, None = the toolkit's choice
-    QString startFolder;                   // pickers
-    QString filter;                        // PickOpenFile, e.g. "Playlists (*.m3u *.txt)"
-};
-
-// Progress of a long multi-file operation with a Cancel button.
-class ProgressReporter {
-public:
-    virtual ~ProgressReporter() = default;
-    // Reports that item `index` (0-based) of the total is being worked on. Returns false once
-    // the user has cancelled.
-    virtual bool step(int index, const QString& itemName) = 0;
-};
 
 class DialogService {
 public:
@@ -62,16 +30,21 @@ DialogService& dialogs();
 // Replaces the service; returns the previous one. Passing nullptr restores the real dialogs.
 std::unique_ptr<DialogService> setDialogService(std::unique_ptr<DialogService> service);
 std::unique_ptr<DialogService> makeWidgetDialogService();
+// The logic's warnings (showWarning) become message boxes of the dialog service. Installing a
+// dialog service does this too.
+void showWarningsInWindows();
 
 // ---- what callers use ----
 
 // frmSiNo as a yes/no question. Sets and returns DialogResult (1 yes, 2 no).
-int askSiNo(QWidget* owner, const QString& caption, const QString& note, QColor textColor = {});
+int askSiNo(QWidget* owner, const QString& caption, const QString& note, TextTone tone = TextTone::Normal);
 // frmSiNo as a one-button notice (MostraSoloOk). Sets and returns DialogResult (1 when confirmed).
 int showSiNoNotice(QWidget* owner, const QString& caption, const QString& note, const QString& okText,
-                   QColor textColor = {});
+                   TextTone tone = TextTone::Normal);
 // A system message box.
 Answer showMessageBox(QWidget* owner, MessageIcon icon, MessageButtons buttons, const QString& title,
                       const QString& text, Answer defaultAnswer = Answer::None);
 QString pickOpenFile(QWidget* owner, const QString& title, const QString& startFolder, const QString& filter);
 int execModal(QDialog* dialog);
+// A folder picker rooted at the desktop; empty text when cancelled.
+QString BrowseForFolder(QWidget* ownerWindow, const QString& prompt);

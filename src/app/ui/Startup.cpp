@@ -29,7 +29,7 @@ QString& processCommandLine()
 
 void setProcessCommandLine(const QString& commandLine) { processCommandLine() = commandLine; }
 
-QString programVersion() { return QStringLiteral(ORVEL_VERSION); }
+
 
 void Main()
 {

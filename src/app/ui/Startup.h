@@ -1,4 +1,5 @@
 #pragma once
+#include "app/Version.h"
 #include <QEventLoopLocker>
 #include <QString>
 #include <QWidget>
@@ -39,4 +40,4 @@ private:
 };
 
 constexpr int kSplashMilliseconds = 2000;
-QString programVersion(); // "major.minor.revision"
+

@@ -123,8 +123,6 @@ BusyCursor::~BusyCursor()
         QGuiApplication::restoreOverrideCursor();
 }
 
-void yieldToEvents() { QCoreApplication::processEvents(); }
-
 void SetTopMost(QWidget* window, bool on)
 {
     if (!window)

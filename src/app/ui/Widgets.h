@@ -1,4 +1,6 @@
 #pragma once
+
+#include "app/Helpers.h"
 // Small building blocks shared by every screen.
 
 #include <QIcon>
@@ -62,9 +64,6 @@ public:
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
-
-// Processes pending window events ("yield to the event loop").
-void yieldToEvents();
 
 // Turns "always on top" on or off without moving or resizing the window.
 void SetTopMost(QWidget* window, bool on);

@@ -5,6 +5,7 @@
 #include "app/ui/Icons.h"
 #include "app/Ini.h"
 #include "app/Language.h"
+#include "app/ui/TranslateForm.h"
 #include "app/ProgramFolder.h"
 #include "app/ui/Shell.h"
 #include "app/ui/Startup.h"

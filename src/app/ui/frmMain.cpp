@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/ui/Icons.h"
 #include "app/Language.h"
+#include "app/ui/TranslateForm.h"
 #include "app/ui/Shell.h"
 #include "app/ui/Widgets.h"
 #include "app/ui/frmConfig.h"

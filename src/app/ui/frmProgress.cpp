@@ -1,9 +1,9 @@
 #include "app/ui/frmProgress.h"
 
-#include "app/AppState.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/Icons.h"
 #include "app/Language.h"
+#include "app/ui/TranslateForm.h"
 #include "app/ui/Widgets.h"
 
 #include <QFrame>
@@ -20,7 +20,8 @@ constexpr int kFormNumber = 7;
 constexpr int kBarSteps = 1000;
 }
 
-frmProgress::frmProgress(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+frmProgress::frmProgress(QWidget* owner, std::function<void()> onCancel)
+    : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint), m_onCancel(std::move(onCancel))
 {
     setObjectName("frmProgress");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -76,7 +77,6 @@ frmProgress::frmProgress(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowT
     m_tmrCicla->start();
 
     TranslateForm(this, kFormNumber);
-    OperationCancelled = false;
     SetTopMost(this, true);
 }
 
@@ -119,11 +119,13 @@ void frmProgress::refresh()
 
 void frmProgress::Annulla()
 {
-    if (OperationCancelled)
+    if (m_cancelled)
         return;
     if (!m_cancelQuestion.isEmpty() && askSiNo(this, windowTitle(), m_cancelQuestion) != 1)
         return;
-    OperationCancelled = true;
+    m_cancelled = true;
+    if (m_onCancel)
+        m_onCancel();
     m_lblOperazione->setText(GetString("70008"));
     yieldToEvents();
 }

@@ -100,6 +100,12 @@ void frmSiNo::setNotaColor(const QColor& color)
     m_lblNota->setPalette(palette);
 }
 
+void frmSiNo::setNotaTone(TextTone tone)
+{
+    if (tone == TextTone::Attention)
+        setNotaColor(QColor(255, 128, 0)); // the orange of the card notices
+}
+
 void frmSiNo::MostraSoloOk(const QString& TestoOK)
 {
     m_cmdNo->hide();

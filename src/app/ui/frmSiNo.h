@@ -1,6 +1,8 @@
 #pragma once
 // The program's own message dialog: a yes/no question, or a notice with one button.
 
+#include "app/Operation.h"
+
 #include <QDialog>
 
 class ClickableLabel;
@@ -15,6 +17,7 @@ public:
 
     void setNota(const QString& text);
     void setNotaColor(const QColor& color);
+    void setNotaTone(TextTone tone);
     // Turns the dialog into a notice with one button captioned `TestoOK`.
     void MostraSoloOk(const QString& TestoOK);
     void Reimposta() {}

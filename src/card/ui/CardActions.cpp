@@ -5,10 +5,12 @@
 #include "app/Language.h"
 #include "app/Database.h"
 #include "app/RowSet.h"
+#include "app/ui/WindowHost.h"
 #include "app/ui/Widgets.h"
 #include "card/CardWrite.h"
 #include "card/ui/frmCopiaFile.h"
 #include "app/ui/frmProgress.h"
+#include "card/FileCopy.h"
 
 #include <QPointer>
 #include <memory>
@@ -37,22 +39,22 @@ bool writeCardFromEditor(QWidget* editor, const InputDatabaseHandOver& inputs,
     static bool writing = false;
     if (writing)
         return false;
-    OperationCancelled = false;
     if (!ensureCardChosen(editor, std::move(AggiornaPercorsoMemoryCard)))
         return false;
     writing = true;
 
-    // The progress window blocks the editor while it shows; it is closed with the write.
-    QPointer<frmProgress> progress = new frmProgress(editor);
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setCancelQuestion(GetString(kStopCardWriteQuestion));
     CardWriteRequest request = CardWriteRequest::forProject(Project, CardPath);
     request.releaseInputDatabase = inputs.release;
     request.reacquireInputDatabase = inputs.reacquire;
-    DialogCardNotices notices(editor);
-    const CardWriteOutcome outcome = writeCard(request, *progress, notices);
-    if (progress)
-        progress->close();
+    CardWriteOutcome outcome;
+    {
+        WindowHost host(editor);
+        host.setCancelQuestion(GetString(kStopCardWriteQuestion));
+        // The progress window blocks the editor while it shows; it is closed with the write.
+        host.progress();
+        host.progressWindow()->setWindowModality(Qt::WindowModal);
+        outcome = writeCard(request, host);
+    }
     yieldToEvents();
     if (editor) {
         editor->show();
@@ -60,6 +62,14 @@ bool writeCardFromEditor(QWidget* editor, const InputDatabaseHandOver& inputs,
     }
     writing = false;
     return outcome.succeeded();
+}
+
+void eraseCardFromEditor(QWidget* editor, std::function<void()> AggiornaPercorsoMemoryCard)
+{
+    if (!ensureCardChosen(editor, std::move(AggiornaPercorsoMemoryCard)))
+        return;
+    WindowHost host(editor);
+    eraseCard(host, CardPath);
 }
 
 void openManualCopy(QWidget* editor, std::function<void()> AggiornaPercorsoMemoryCard)

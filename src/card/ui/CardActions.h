@@ -5,7 +5,7 @@
 //
 //   double click on the card path   openCardSelection(editor, AggiornaPercorsoMemoryCard)
 //   write button                    writeCardFromEditor(editor, inputs, AggiornaPercorsoMemoryCard)
-//   erase button                    eraseCard(editor, AggiornaPercorsoMemoryCard)
+//   erase button                    eraseCardFromEditor(editor, AggiornaPercorsoMemoryCard)
 //   manual copy                     openManualCopy(editor, AggiornaPercorsoMemoryCard)
 
 #include "card/CardErase.h"
@@ -35,6 +35,9 @@ struct InputDatabaseHandOver {
 // true when every file is on the card.
 bool writeCardFromEditor(QWidget* editor, const InputDatabaseHandOver& inputs = {},
                          std::function<void()> AggiornaPercorsoMemoryCard = {});
+
+// The erase button: the card selection when no card is chosen yet, then eraseCard on CardPath.
+void eraseCardFromEditor(QWidget* editor, std::function<void()> AggiornaPercorsoMemoryCard = {});
 
 // Hides `editor` and shows the manual copy screen, which shows the editor again when it closes.
 void openManualCopy(QWidget* editor, std::function<void()> AggiornaPercorsoMemoryCard = {});

@@ -3,10 +3,13 @@
 #include "app/AppState.h"
 #include "app/ui/Dialogs.h"
 #include "app/Helpers.h"
+#include "card/FileCopy.h"
 #include "app/ui/Icons.h"
 #include "app/Language.h"
+#include "app/ui/TranslateForm.h"
 #include "app/Settings.h"
 #include "app/ui/Shell.h"
+#include "app/ui/WindowHost.h"
 #include "app/ui/Widgets.h"
 #include "card/DiskSpace.h"
 #include "card/ManualCopy.h"
@@ -24,7 +27,6 @@
 
 namespace {
 constexpr int kFormNumber = 18;
-const QColor kOrange(255, 128, 0);
 
 
 QListWidget* fileList(QWidget* parent, const QString& name)
@@ -176,13 +178,16 @@ void frmCopiaFile::pickedFileChanged()
     m_tmrInfoMp3->restart();
 }
 
-void frmCopiaFile::reportCopyFailures(const QStringList& names)
+void frmCopiaFile::reportCopyFailures(const OperationReport& report)
 {
+    QStringList names;
+    for (const OperationProblem& problem : report.problems)
+        names << problem.file;
     if (names.isEmpty())
         return;
     showSiNoNotice(this, GetString("0180016"),
                    GetString("0070021") + ":\r\n" + names.join("\r\n") + "\r\n\r\n" + GetString("0040049"),
-                   GetString("0140022"), kOrange);
+                   GetString("0140022"), TextTone::Attention);
 }
 
 void frmCopiaFile::AggiungiFile()
@@ -198,10 +203,11 @@ void frmCopiaFile::AggiungiFile()
     const QString source = AddBackslash(m_folder) + name;
     if (!QFileInfo(source).isFile())
         return;
-    QStringList failed;
+    OperationReport failed;
     {
         BusyCursor busy;
-        failed = copyToCard({{source, AddBackslash(CardPath) + name}}, CardPath, this);
+        WindowHost host(this);
+        failed = copyToCard({{source, AddBackslash(CardPath) + name}}, CardPath, host);
         UpdateCardView();
     }
     reportCopyFailures(failed);
@@ -213,15 +219,16 @@ void frmCopiaFile::AggiungiTuttiFiles()
         return;
     if (askSiNo(this, GetString("0180013"), GetString("0180014")) != 1)
         return;
-    QStringList failed;
+    OperationReport failed;
     {
         BusyCursor busy;
         QStringList names;
         for (int i = 0; i < m_filMp3->count(); ++i)
             names << m_filMp3->item(i)->text();
         const QList<CopyPair> pairs = planCopyAll(m_folder, names, CardPath);
+        WindowHost host(this);
         if (!pairs.isEmpty())
-            failed = copyToCard(pairs, CardPath, this);
+            failed = copyToCard(pairs, CardPath, host);
         UpdateCardView();
     }
     reportCopyFailures(failed);

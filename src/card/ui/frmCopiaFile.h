@@ -2,6 +2,7 @@
 // Manual copy: single MP3 files of a folder onto the memory card's root, under their own names,
 // or off it, with the card's free space. The editor hides itself while this screen is open.
 
+#include "app/Operation.h"
 #include "app/ui/Screen.h"
 
 class DelayedFileInfo;
@@ -34,7 +35,7 @@ protected:
 private:
     QString selectedSource() const;
     void pickedFileChanged();
-    void reportCopyFailures(const QStringList& names);
+    void reportCopyFailures(const OperationReport& report);
 
     QString m_folder;
     QLabel* m_lblFolder = nullptr;

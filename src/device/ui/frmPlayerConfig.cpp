@@ -5,6 +5,7 @@
 #include "app/Helpers.h"
 #include "app/Ini.h"
 #include "app/Language.h"
+#include "app/ui/TranslateForm.h"
 #include "app/ProgramEnd.h"
 #include "app/ProgramFolder.h"
 #include "app/Settings.h"
@@ -12,6 +13,7 @@
 #include "app/ui/Widgets.h"
 #include "card/ui/CardActions.h"
 #include "app/ui/frmProgress.h"
+#include "app/ui/WindowHost.h"
 #include "project/ProjectLoading.h"
 #include "device/ui/frmConfig485.h"
 #include "device/ui/frmPanelExtra.h"
@@ -393,7 +395,6 @@ void frmPlayerConfig::Save()
         if (AnnullaSalvataggio)
             return;
     }
-    OperationCancelled = false;
     commitPersistenceBox();
     ProjectSaveJob job;
     job.project = &Project;
@@ -403,15 +404,15 @@ void frmPlayerConfig::Save()
     job.copyInputFiles = SaveMp3Inputs;
     job.programFolder = programFolder();
     job.inputs = reopenedAssociations();
+    WindowHost host(this);
     SaveOutcome outcome;
     {
-        BusyCursor busy;
-        auto* progress = new frmProgress(this);
-        progress->show();
-        outcome = saveProject(job, *progress, this);
-        progress->close();
+        HostBusy busy(host);
+        host.progress();
+        host.progressWindow()->show();
+        outcome = saveProject(job, host);
     }
-    reportSaveOutcome(this, outcome);
+    reportSaveOutcome(host, outcome);
 }
 
 void frmPlayerConfig::Report()
@@ -474,7 +475,7 @@ void frmPlayerConfig::writeMemoryCard()
     writeCardFromEditor(this, handOver, cardPathShown());
 }
 
-void frmPlayerConfig::eraseMemoryCard() { eraseCard(this, cardPathShown()); }
+void frmPlayerConfig::eraseMemoryCard() { eraseCardFromEditor(this, cardPathShown()); }
 
 void frmPlayerConfig::selectMemoryCard() { openCardSelection(this, cardPathShown()); }
 

@@ -6,6 +6,7 @@
 #include "app/ui/Icons.h"
 #include "app/Ini.h"
 #include "app/Language.h"
+#include "app/ui/TranslateForm.h"
 #include "app/ui/Widgets.h"
 #include "device/FadeSettings.h"
 #include "device/ui/ParameterCombo.h"

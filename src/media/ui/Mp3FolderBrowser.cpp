@@ -1,6 +1,7 @@
 #include "media/ui/Mp3FolderBrowser.h"
 
 #include "app/Helpers.h"
+#include "app/ui/Dialogs.h"
 #include "app/ui/Icons.h"
 #include "app/Language.h"
 #include "app/Settings.h"

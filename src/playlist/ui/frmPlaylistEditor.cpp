@@ -3,14 +3,17 @@
 #include "app/AppState.h"
 #include "app/ui/Dialogs.h"
 #include "app/Helpers.h"
+#include "card/FileCopy.h"
 #include "app/ui/Icons.h"
 #include "app/Language.h"
+#include "app/ui/TranslateForm.h"
 #include "app/Log.h"
 #include "app/RowSet.h"
 #include "app/ui/RowSetModel.h"
 #include "app/Settings.h"
 #include "app/ui/Shell.h"
 #include "app/ui/Widgets.h"
+#include "app/ui/WindowHost.h"
 #include "app/ui/frmProgress.h"
 #include "media/ui/FileInfoPanel.h"
 #include "media/ui/PreviewChannel.h"
@@ -763,19 +766,16 @@ void frmPlaylistEditor::Save()
     {
         const BusyFlag busy(m_busy);
         m_preview->stopAll();
-        auto* progress = new frmProgress(this);
-        progress->show();
+        WindowHost host(this);
+        host.progress();
+        host.progressWindow()->show();
         showWaiting();
         m_model->setRowSet(nullptr);
         m_rows->close();
-        const GatherQuestion askGather = [this] {
-            DialogResult = 0;
-            return askSiNo(this, GetString("0050019"), GetString("0050020") + "\r\n" + GetString("0050023")) == 1;
-        };
         const PlaylistExportResult result = exportPlaylists(
-            m_db, {m_projectFolder, Project.PlayerType, Project.PlayerMode, m_current}, *progress, askGather);
+            m_db, {m_projectFolder, Project.PlayerType, Project.PlayerMode, m_current}, host);
         commitError = commitPlaylistWorkingCopy(m_db, m_projectFolder);
-        progress->close();
+        host.progressWindow()->close();
         if (result.hasProblems())
             showSaveProblems(result);
     }

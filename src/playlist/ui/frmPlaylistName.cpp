@@ -5,6 +5,7 @@
 #include "app/Helpers.h"
 #include "app/ui/Icons.h"
 #include "app/Language.h"
+#include "app/ui/TranslateForm.h"
 #include "app/ui/Shell.h"
 #include "app/ui/Widgets.h"
 #include "playlist/PlaylistDb.h"

@@ -5,7 +5,9 @@
 #include "app/Helpers.h"
 #include "app/ui/Icons.h"
 #include "app/Language.h"
+#include "app/ui/TranslateForm.h"
 #include "app/ui/Shell.h"
+#include "app/ui/WindowHost.h"
 #include "app/ui/Widgets.h"
 #include "card/ui/frmSelectFlash.h"
 #include "device/ui/frmPlayerConfig.h"
@@ -26,7 +28,6 @@
 
 namespace {
 constexpr int kFormNumber = 8;
-const QColor kOrange = QColor::fromRgb(255, 128, 0); // colour value 33023
 
 QString lines(std::initializer_list<QString> parts) { return QStringList(parts).join("\r\n"); }
 
@@ -161,9 +162,9 @@ bool frmCaricaProgetto::OpenProjectFolder()
 
 // ---- reading back from a memory card ----
 
-void frmCaricaProgetto::readBackNotice(const QString& text, QColor color)
+void frmCaricaProgetto::readBackNotice(const QString& text, TextTone tone)
 {
-    showSiNoNotice(this, GetString("0090017"), text, GetString("0140022"), color);
+    showSiNoNotice(this, GetString("0090017"), text, GetString("0140022"), tone);
 }
 
 void frmCaricaProgetto::LoadFromCard()
@@ -200,7 +201,8 @@ QWidget* frmCaricaProgetto::readBack(const QString& name)
     using S = CardReadBack::Status;
     yieldToEvents();
     setEnabled(false);
-    const CardReadBack result = copyCardProject(CardPath, AppSettings.ProjectsDir, name, this);
+    WindowHost host(this);
+    const CardReadBack result = copyCardProject(CardPath, AppSettings.ProjectsDir, name, host);
     setEnabled(true);
     switch (result.status) {
     case S::Done:
@@ -228,12 +230,12 @@ QWidget* frmCaricaProgetto::readBack(const QString& name)
                        GetString("0140022"));
         break;
     case S::Cancelled:
-        showSiNoNotice(this, GetString("0080005"), GetString("0080011"), GetString("0140022"), kOrange);
+        showSiNoNotice(this, GetString("0080005"), GetString("0080011"), GetString("0140022"), TextTone::Attention);
         break;
     case S::CopyFailed:
         showSiNoNotice(this, GetString("0080005"),
                        GetString("0080013") + "\r\n" + describeReadBackFailures(result.failures).join("\r\n"),
-                       GetString("0140022"), kOrange);
+                       GetString("0140022"), TextTone::Attention);
         break;
     case S::DatabaseNotUsable: readBackNotice(GetString("0080014") + "\r\n" + result.database); break;
     }

@@ -3,6 +3,7 @@
 // project read back from a player's memory card into a new project folder. Every way ends in the
 // player configuration editor, opened with Funzione = LoadSource.
 
+#include "app/Operation.h"
 #include "app/ui/Screen.h"
 
 class QListWidget;
@@ -36,7 +37,7 @@ private:
     // it, or reports why not. Returns the screen to show now.
     QWidget* readBack(const QString& name);
     void askForAnotherName(const QString& cardName);
-    void readBackNotice(const QString& text, QColor color = {});
+    void readBackNotice(const QString& text, TextTone tone = TextTone::Normal);
 
     QListWidget* m_lstProgetti = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "app/ui/Dialogs.h"
 #include "app/ui/Icons.h"
 #include "app/Language.h"
+#include "app/ui/TranslateForm.h"
 #include "app/ui/Shell.h"
 #include "app/ui/Widgets.h"
 

@@ -4,6 +4,7 @@
 #include "app/ui/Dialogs.h"
 #include "app/Helpers.h"
 #include "app/Language.h"
+#include "app/ui/TranslateForm.h"
 #include "app/ProgramFolder.h"
 #include "app/ui/Widgets.h"
 #include "project/ui/frmRichiestaNomeForm.h"

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/Language.h"
+#include "app/ui/TranslateForm.h"
 #include "app/ui/Widgets.h"
 #include "project/ui/frmRichiestaNomeForm.h"
 

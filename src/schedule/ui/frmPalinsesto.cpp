@@ -3,13 +3,15 @@
 #include "app/AppState.h"
 #include "app/ui/Dialogs.h"
 #include "app/Helpers.h"
+#include "card/FileCopy.h"
 #include "app/Language.h"
+#include "app/ui/TranslateForm.h"
 #include "app/RowSet.h"
 #include "app/ui/RowSetModel.h"
 #include "app/Settings.h"
 #include "app/ui/Shell.h"
 #include "app/ui/Widgets.h"
-#include "app/ui/frmProgress.h"
+#include "app/ui/WindowHost.h"
 #include "media/ui/FileInfoPanel.h"
 #include "media/ui/Mp3FolderBrowser.h"
 #include "media/ui/PreviewChannel.h"
@@ -629,17 +631,11 @@ void frmPalinsesto::Save()
         m_body->setEnabled(false);
         m_buttonBar->setEnabled(false);
         closeLists();
-        QPointer<frmProgress> progress = new frmProgress(this);
+        WindowHost host(this);
         ScheduleExportOptions options;
         options.projectFolder = m_projectFolder;
         options.playerMode = m_playerMode;
-        options.owner = this;
-        options.askGatherFiles = [this] {
-            return askSiNo(this, GetString("0140035"), GetString("0140036") + "\r\n" + GetString("0140037")) == 1;
-        };
-        result = exportSchedule(m_db, options, *progress);
-        if (progress)
-            progress->close();
+        result = exportSchedule(m_db, options, host);
         m_body->setEnabled(true);
         m_buttonBar->setEnabled(true);
     }

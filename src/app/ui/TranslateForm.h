@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// Sets the captions of the form's "fra", "lbl", "cmd" and "opt" controls that carry a Tag to the
+// texts of group + Tag (four digits), then the window caption to item 0000 when it has one.
+void TranslateForm(QWidget* form, int formNumber);
