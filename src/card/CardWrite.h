@@ -22,6 +22,7 @@
 // system has been flushed, so the card can be removed at once.
 
 #include "app/AppState.h"
+#include "device/PlayerModel.h"
 
 #include <QColor>
 #include <QList>
@@ -34,9 +35,7 @@ class QWidget;
 struct CardWriteRequest {
     QString projectFolder;
     QString cardPath;
-    int playerType = 0;
-    int playerConfig = 0;
-    int playerMode = 0;
+    PlayerModel player;
     bool analyzer = false;          // the editor's Analyzer option
     QString programFolder;          // where Analyzer.mp3 is installed
     // The editor keeps inputcfg.mdb open; the write lets it go while it copies the file and hands

@@ -20,8 +20,7 @@ class ProgressWindow;
 
 struct PlaylistExportSettings {
     QString projectFolder;
-    int playerType = 0;
-    int playerMode = 0;
+    PlaylistLayout layout; // the player's (PlayerModel::playlistLayout)
     int currentPlaylist = kSinglePlaylist; // the playlist the editor shows (the single form's report)
 };
 

@@ -10,6 +10,7 @@
 #include "app/Database.h"
 #include "card/ProgressWindow.h"
 #include "device/DeviceParameters.h"
+#include "device/PlayerModel.h"
 #include "playlist/PlaylistDb.h"
 #include "playlist/PlaylistExport.h"
 #include "project/ProjectFolder.h"
@@ -74,7 +75,7 @@ bool saveDeviceParametersVersion(const QString& folder, int version)
     if (version)
         values = {.volume = 3, .loudness = 7, .treble = 2, .bass = 18, .monitorOn = true, .activeHigh = true,
                   .persistenceOn = true, .persistenceText = "45", .continuousPlay = true, .restart = true, .loop = false};
-    writeEditorParameters(deviceParameterFile(folder), values, shownSections(kPlayerType, 0, kPlayerMode));
+    writeEditorParameters(deviceParameterFile(folder), values, PlayerModel::fromNumbers(kPlayerType, 0, kPlayerMode).sections());
     return true;
 }
 
@@ -91,7 +92,7 @@ bool savePlaylistsVersion(const QString& folder, int version)
     playlists.emptyPlaylist(1);
     playlists.appendEntries(1, files);
     SilentProgress progress;
-    exportPlaylists(db, {folder, 2, 0, 1}, progress, [] { return false; });
+    exportPlaylists(db, {folder, PlayerModel(PlayerType::Din, 0, 0).playlistLayout(), 1}, progress, [] { return false; });
     const bool committed = commitPlaylistWorkingCopy(db, folder).isEmpty();
     closePlaylistWorkingCopy(db, folder);
     return committed;
@@ -113,7 +114,7 @@ bool saveScheduleVersion(const QString& folder, int version)
     SilentProgress progress;
     ScheduleExportOptions options;
     options.projectFolder = folder;
-    options.playerMode = 2;
+    options.form = PlayerModel(PlayerType::Replay, 0, 2).scheduleForm();
     const bool committed = exportSchedule(db, options, progress).committed;
     db.discardWorkingCopy();
     return committed;
@@ -187,7 +188,7 @@ QString stateOf(const SavedFile& file, const QString& folder)
 void makeProject(const QString& folder)
 {
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString defaults = builtProgramFolder() + "/Defaults/" + templateFileName(kPlayerType, 0, kPlayerMode);
+    const QString defaults = builtProgramFolder() + "/Defaults/" + PlayerModel::fromNumbers(kPlayerType, 0, kPlayerMode).templateFileName();
     ASSERT_TRUE(QFile::copy(defaults, folder + "/" + kDeviceFileName));
     for (const char* database : {kPlaylistDatabase, kSchedulerDatabase})
         ASSERT_TRUE(QFile::copy(builtTemplatePath(), folder + "/" + database));

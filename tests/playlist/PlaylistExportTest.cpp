@@ -4,6 +4,7 @@
 
 #include "playlist/PlaylistDb.h"
 #include "playlist/PlaylistExport.h"
+#include "device/PlayerModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@ protected:
     {
         closeDb();
         useProject(type, mode);
-        return savePlaylistsOfProject({projectFolder(), type, mode, currentPlaylist}, progress, [this, gather] {
+        return savePlaylistsOfProject({projectFolder(), PlayerModel::fromNumbers(type, 0, mode).playlistLayout(), currentPlaylist}, progress, [this, gather] {
             ++questions;
             return gather;
         });
@@ -297,12 +298,14 @@ TEST_F(PlaylistExportTest, AMissingDatabaseIsAFailureNotASave)
     closeDb();
     ASSERT_TRUE(QFile::remove(projectFile("playlist.mdb")));
     DbConnection closed;
+    const PlaylistLayout dinPlaylists = PlayerModel(PlayerType::Din, 0, 0).playlistLayout();
     program.writeFile("Projects/Shop/PLAYLIST.TXT", "kept\r\n");
-    exportPlaylists(closed, {projectFolder(), 2, 0, 1}, progress, [] { return true; });
+    exportPlaylists(closed, {projectFolder(), dinPlaylists, 1}, progress, [] { return true; });
     EXPECT_EQ(file("PLAYLIST.TXT"), "kept\r\n"); // nothing rewritten without the database
     ASSERT_TRUE(QFile::remove(projectFile("PLAYLIST.TXT")));
     useProject(2, 0);
-    const PlaylistSaveOutcome outcome = savePlaylistsOfProject({projectFolder(), 2, 0, 1}, progress, [] { return true; });
+    const PlaylistSaveOutcome outcome =
+        savePlaylistsOfProject({projectFolder(), dinPlaylists, 1}, progress, [] { return true; });
     EXPECT_NE(outcome.commitError, "");
     EXPECT_EQ(projectEntries(), QStringList{});
 }

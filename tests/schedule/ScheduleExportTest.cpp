@@ -5,6 +5,7 @@
 #include "ScheduleFixture.h"
 #include "schedule/ScheduleDb.h"
 #include "schedule/ScheduleExport.h"
+#include "device/PlayerModel.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
     {
         ScheduleExportOptions options;
         options.projectFolder = projectFolder();
-        options.playerMode = mode;
+        options.form = PlayerModel(PlayerType::Replay, 0, mode).scheduleForm();
         options.askGatherFiles = [this, gather] {
             ++questions;
             EXPECT_TRUE(gather.has_value()) << "unexpected question";
@@ -288,8 +289,8 @@ TEST(ScheduleFileLines, RowsOfDaysTheModeDoesNotHaveGoNowhere)
 {
     const QList<ExportRow> rows = {{QTime(8, 0), 0, 1, 1, "a.mp3", "/m/", "FILE0001.mp3"},
                                    {QTime(9, 0), 2, 2, 1, "b.mp3", "/m/", "FILE0002.MP3"}};
-    EXPECT_EQ(scheduleFileLines(rows, 2).value("PALIN.TXT"), QStringList{"08:00\tFILE0001\t"});
-    const auto weekly = scheduleFileLines(rows, 3);
+    EXPECT_EQ(scheduleFileLines(rows, PlayerModel(PlayerType::Replay, 0, 2).scheduleForm()).value("PALIN.TXT"), QStringList{"08:00\tFILE0001\t"});
+    const auto weekly = scheduleFileLines(rows, PlayerModel(PlayerType::Replay, 0, 3).scheduleForm());
     EXPECT_EQ(weekly.size(), 7);
     EXPECT_EQ(weekly.value("2.pal"), QStringList{"09:00\tFILE0002\t"});
     EXPECT_TRUE(weekly.value("1.pal").isEmpty());
@@ -302,7 +303,7 @@ TEST_F(ScheduleExportTest, AProjectsScheduleCanBeSavedWithoutTheEditor)
     db.discardWorkingCopy();
     ScheduleExportOptions options;
     options.projectFolder = projectFolder();
-    options.playerMode = 2;
+    options.form = PlayerModel(PlayerType::Replay, 0, 2).scheduleForm();
     options.askGatherFiles = [] { return false; };
     const ScheduleExportResult result = exportProjectSchedule(options, progress);
     EXPECT_TRUE(result.committed);

@@ -8,6 +8,7 @@
 #include "app/Language.h"
 #include "app/ui/Shell.h"
 #include "app/ui/Widgets.h"
+#include "device/PlayerModel.h"
 #include "device/ui/ParameterCombo.h"
 
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 
 namespace {
 constexpr int kFormNumber = 19;
-constexpr int kInputsMode = 1; // the only mode in which the motion sensor is offered
 }
 
 frmPanelExtra::frmPanelExtra(QWidget* parent) : ModalScreen(parent)
@@ -32,7 +32,7 @@ frmPanelExtra::frmPanelExtra(QWidget* parent) : ModalScreen(parent)
     buildControls();
     TranslateForm(this, kFormNumber);
     readValues();
-    m_picIR->setVisible(Project.PlayerMode == kInputsMode);
+    m_picIR->setVisible(PlayerModel::of(Project).offersMotionSensor());
     m_bridge.loadingFinished();
 }
 

@@ -12,6 +12,7 @@
 #include "app/ui/Shell.h"
 #include "app/ui/Widgets.h"
 #include "card/ui/frmProgress.h"
+#include "device/PlayerModel.h"
 #include "media/ui/FileInfoPanel.h"
 #include "media/ui/PreviewChannel.h"
 #include "playlist/PlaylistExport.h"
@@ -94,7 +95,7 @@ frmPlaylistEditor::frmPlaylistEditor(QWidget* parent) : Screen("frmPlaylistEdito
     BusyCursor busy;
     setWindowTitle("Playlist editor");
     m_projectFolder = Project.ProjectFolder;
-    m_layout = playlistLayout(Project.PlayerType, Project.PlayerMode);
+    m_layout = PlayerModel::of(Project).playlistLayout();
     m_rows = new RowSet(this);
     m_model = new RowSetTableModel(this);
     m_preview = new PreviewGroup(this);
@@ -728,7 +729,7 @@ void frmPlaylistEditor::Report()
     if (m_busy)
         return;
     BusyCursor busy;
-    WritePlaylistReport(m_db, {m_projectFolder, Project.PlayerType, Project.PlayerMode, m_current}, "Playlist");
+    WritePlaylistReport(m_db, {m_projectFolder, m_layout, m_current}, "Playlist");
     const QString found = findEntryIgnoringCase(m_projectFolder, "Playlist.htm");
     if (!found.isEmpty())
         openWithDefaultApplication(AddBackslash(m_projectFolder) + found);
@@ -773,7 +774,7 @@ void frmPlaylistEditor::Save()
             return askSiNo(this, GetString("0050019"), GetString("0050020") + "\r\n" + GetString("0050023")) == 1;
         };
         const PlaylistExportResult result = exportPlaylists(
-            m_db, {m_projectFolder, Project.PlayerType, Project.PlayerMode, m_current}, *progress, askGather);
+            m_db, {m_projectFolder, m_layout, m_current}, *progress, askGather);
         commitError = commitPlaylistWorkingCopy(m_db, m_projectFolder);
         progress->close();
         if (result.hasProblems())
