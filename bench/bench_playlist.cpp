@@ -9,6 +9,7 @@
 #include "app/Database.h"
 #include "app/ProgramFolder.h"
 #include "card/ProgressWindow.h"
+#include "device/PlayerModel.h"
 #include "playlist/PlaylistDb.h"
 #include "playlist/PlaylistExport.h"
 #include "playlist/PlaylistSources.h"
@@ -80,7 +81,7 @@ bool makeMusic()
 void SavePlaylists(benchmark::State& state)
 {
     SilentProgress progress;
-    const PlaylistExportSettings settings{projectFolder(), 3, 5, 1};
+    const PlaylistExportSettings settings{projectFolder(), PlayerModel(PlayerType::Replay, 0, 5).playlistLayout(), 1};
     for (auto _ : state) {
         const PlaylistSaveOutcome outcome = savePlaylistsOfProject(settings, progress, [] { return false; });
         if (!outcome.commitError.isEmpty() || outcome.exported.hasProblems())

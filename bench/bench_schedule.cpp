@@ -6,6 +6,7 @@
 //   bench_schedule [benchmark options]
 #include "app/ProgramFolder.h"
 #include "card/ProgressWindow.h"
+#include "device/PlayerModel.h"
 #include "report/ScheduleReport.h"
 #include "schedule/ScheduleDb.h"
 #include "schedule/ScheduleExport.h"
@@ -88,7 +89,7 @@ void WholeSave(benchmark::State& state)
         SilentProgress progress;
         ScheduleExportOptions options;
         options.projectFolder = g_projectFolder;
-        options.playerMode = 3;
+        options.form = PlayerModel(PlayerType::Replay, 0, 3).scheduleForm();
         options.askGatherFiles = [] { return false; };
         const ScheduleExportResult result = exportSchedule(db, options, progress);
         rows = result.spotRows;
@@ -104,7 +105,8 @@ void Report(benchmark::State& state)
     for (auto _ : state) {
         ScheduleDb db;
         openFilled(state, db);
-        benchmark::DoNotOptimize(WriteScheduleReport(db.connection(), g_projectFolder, 3, "Scheduler", "Schedule"));
+        const ScheduleForm weekly = PlayerModel(PlayerType::Replay, 0, 3).scheduleForm();
+        benchmark::DoNotOptimize(WriteScheduleReport(db.connection(), g_projectFolder, weekly, "Scheduler", "Schedule"));
         closeFilled(state, db);
     }
 }
@@ -126,7 +128,8 @@ void ScheduleFiles(benchmark::State& state)
         ScheduleDb db;
         openFilled(state, db);
         assignAliases(db.connection());
-        benchmark::DoNotOptimize(writeScheduleFiles(g_projectFolder, 3, readExportRows(db.connection())));
+        const ScheduleForm weekly = PlayerModel(PlayerType::Replay, 0, 3).scheduleForm();
+        benchmark::DoNotOptimize(writeScheduleFiles(g_projectFolder, weekly, readExportRows(db.connection())));
         closeFilled(state, db);
     }
 }
