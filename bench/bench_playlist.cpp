@@ -8,7 +8,8 @@
 #include "app/AppState.h"
 #include "app/Database.h"
 #include "app/ProgramFolder.h"
-#include "app/ProgressWindow.h"
+#include "app/TerminalHost.h"
+#include "device/PlayerModel.h"
 #include "playlist/PlaylistDb.h"
 #include "playlist/PlaylistExport.h"
 #include "playlist/PlaylistSources.h"
@@ -28,13 +29,14 @@ constexpr int kShared = 250;
 
 QTemporaryDir* g_root = nullptr;
 
-class SilentProgress : public ProgressWindow {
+// The operation's steps and questions go nowhere; a question is answered no.
+class SilentHost : public TerminalHost {
 public:
-    void setOperazione(const QString&) override {}
-    void setShown(bool) override {}
+    SilentHost() : TerminalHost(m_sink, "bench") {}
 
-protected:
-    void refresh() override {}
+private:
+    QString m_text;
+    QTextStream m_sink{&m_text};
 };
 
 QString projectFolder() { return g_root->path() + "/Project"; }
@@ -79,10 +81,10 @@ bool makeMusic()
 
 void SavePlaylists(benchmark::State& state)
 {
-    SilentProgress progress;
-    const PlaylistExportSettings settings{projectFolder(), 3, 5, 1};
+    SilentHost host;
+    const PlaylistExportSettings settings{projectFolder(), PlayerModel(PlayerType::Replay, 0, 5).playlistLayout(), 1};
     for (auto _ : state) {
-        const PlaylistSaveOutcome outcome = savePlaylistsOfProject(settings, progress, [] { return false; });
+        const PlaylistSaveOutcome outcome = savePlaylistsOfProject(settings, host);
         if (!outcome.commitError.isEmpty() || outcome.exported.hasProblems())
             state.SkipWithError("the save failed");
     }

@@ -5,7 +5,8 @@
 //
 //   bench_schedule [benchmark options]
 #include "app/ProgramFolder.h"
-#include "app/ProgressWindow.h"
+#include "app/TerminalHost.h"
+#include "device/PlayerModel.h"
 #include "report/ScheduleReport.h"
 #include "schedule/ScheduleDb.h"
 #include "schedule/ScheduleExport.h"
@@ -28,13 +29,14 @@ constexpr int kFolders = 4;
 QString g_projectFolder;
 QString g_filledSchedule;
 
-class SilentProgress : public ProgressWindow {
+// The operation's steps and questions go nowhere; a question is answered no.
+class SilentHost : public TerminalHost {
 public:
-    void setOperazione(const QString&) override {}
-    void setShown(bool) override {}
+    SilentHost() : TerminalHost(m_sink, "bench") {}
 
-protected:
-    void refresh() override {}
+private:
+    QString m_text;
+    QTextStream m_sink{&m_text};
 };
 
 bool makeFilledSchedule(const QString& file)
@@ -85,12 +87,11 @@ void WholeSave(benchmark::State& state)
     for (auto _ : state) {
         ScheduleDb db;
         openFilled(state, db);
-        SilentProgress progress;
+        SilentHost host;
         ScheduleExportOptions options;
         options.projectFolder = g_projectFolder;
-        options.playerMode = 3;
-        options.askGatherFiles = [] { return false; };
-        const ScheduleExportResult result = exportSchedule(db, options, progress);
+        options.form = PlayerModel(PlayerType::Replay, 0, 3).scheduleForm();
+        const ScheduleExportResult result = exportSchedule(db, options, host);
         rows = result.spotRows;
         if (!result.committed || !result.unwrittenFiles.isEmpty())
             state.SkipWithError("the save failed");
@@ -104,7 +105,8 @@ void Report(benchmark::State& state)
     for (auto _ : state) {
         ScheduleDb db;
         openFilled(state, db);
-        benchmark::DoNotOptimize(WriteScheduleReport(db.connection(), g_projectFolder, 3, "Scheduler", "Schedule"));
+        const ScheduleForm weekly = PlayerModel(PlayerType::Replay, 0, 3).scheduleForm();
+        benchmark::DoNotOptimize(WriteScheduleReport(db.connection(), g_projectFolder, weekly, "Scheduler", "Schedule"));
         closeFilled(state, db);
     }
 }
@@ -126,7 +128,8 @@ void ScheduleFiles(benchmark::State& state)
         ScheduleDb db;
         openFilled(state, db);
         assignAliases(db.connection());
-        benchmark::DoNotOptimize(writeScheduleFiles(g_projectFolder, 3, readExportRows(db.connection())));
+        const ScheduleForm weekly = PlayerModel(PlayerType::Replay, 0, 3).scheduleForm();
+        benchmark::DoNotOptimize(writeScheduleFiles(g_projectFolder, weekly, readExportRows(db.connection())));
         closeFilled(state, db);
     }
 }

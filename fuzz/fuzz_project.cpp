@@ -9,6 +9,7 @@
 #include "app/Helpers.h"
 #include "app/Ini.h"
 #include "app/TextFile.h"
+#include "device/PlayerModel.h"
 #include "project/ProjectFolder.h"
 #include "project/ProjectLoading.h"
 
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(project.ProjectFolder == folder, "the folder");
     check(project.ProjectName == (name.isEmpty() ? QString("Project") : name), "the name or the folder's name");
     check(project.PlayerType == numberOr(entry(file, "PlayerType"), before.PlayerType), "the player type");
-    check(project.PlayerName == PlayerTypeName(project.PlayerType), "the player name follows the type");
+    check(project.PlayerName == playerTypeName(playerTypeOf(project.PlayerType)), "the player name follows the type");
     check(project.PlayerConfig == numberOr(entry(file, "PlayerConfig"), before.PlayerConfig), "the configuration");
     check(project.PlayerConfigDesc == entry(file, "PlayerConfigDesc"), "the configuration's description");
     check(project.PlayerMode == numberOr(entry(file, "PlayerMode"), before.PlayerMode), "the mode");

@@ -41,17 +41,6 @@ QString StripExtension(const QString& name)
     return dot < 0 ? name : name.left(dot);
 }
 
-QString PlayerTypeName(int type)
-{
-    switch (type) {
-    case 1: return "Security";
-    case 2: return "Din";
-    case 3: return "Replay";
-    case 4: return "Panel";
-    default: return {};
-    }
-}
-
 QString SecondsToTime(qint64 seconds)
 {
     const auto two = [](qint64 n) { return PadWithZeros(QString::number(n), 2); };

@@ -10,7 +10,6 @@ QString AddBackslash(const QString& path);     // appends the separator unless t
 QString ExtractFolder(const QString& path);    // up to and including the last / or '\'; empty if none
 QString ExtractFileName(const QString& path);  // after the last / or '\'
 QString StripExtension(const QString& name);   // before the last '.'
-QString PlayerTypeName(int type);              // 1 Security, 2 Din, 3 Replay, 4 Panel
 QString SecondsToTime(qint64 seconds);         // "hh.mm.ss", hours at least two digits
 
 // The existing entry of `folder` whose name equals `name` without regard to case (the exact

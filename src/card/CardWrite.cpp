@@ -207,8 +207,7 @@ void CardWriter::copyProjectFiles()
 void CardWriter::copyPlaylistAndScheduleFiles()
 {
     setStep("0070016", true);
-    // In mode 9 the player must not find the local playlists (lists of the PC's own paths).
-    const bool withoutLocalPlaylists = m_request.playerMode == 9;
+    const bool withoutLocalPlaylists = m_request.player.leavesLocalPlaylistsOffCard();
     QList<CopyPair> playlists;
     for (const QString& name : filesMatching(m_request.projectFolder, "*.m3u"))
         if (!(withoutLocalPlaylists && isLocalPlaylistFile(name)))
@@ -263,7 +262,7 @@ void CardWriter::planAnalyzer()
 
 bool CardWriter::planInputFiles()
 {
-    if (!needsInputDatabase(m_request.playerType, m_request.playerConfig, m_request.playerMode))
+    if (!m_request.player.hasInputs())
         return true;
     // Each association has a card name of its own: a file used by two combinations goes to the
     // card twice, once under each name.
@@ -422,9 +421,7 @@ CardWriteRequest CardWriteRequest::forProject(const ProjectRecord& project, cons
     CardWriteRequest request;
     request.projectFolder = project.ProjectFolder;
     request.cardPath = cardPath;
-    request.playerType = project.PlayerType;
-    request.playerConfig = project.PlayerConfig;
-    request.playerMode = project.PlayerMode;
+    request.player = PlayerModel::of(project);
     request.analyzer = project.Analyzer;
     request.programFolder = ::programFolder();
     return request;

@@ -22,6 +22,7 @@
 // system has been flushed, so the card can be removed at once.
 
 #include "app/AppState.h"
+#include "device/PlayerModel.h"
 
 #include <QList>
 #include <QString>
@@ -32,9 +33,7 @@ class OperationHost;
 struct CardWriteRequest {
     QString projectFolder;
     QString cardPath;
-    int playerType = 0;
-    int playerConfig = 0;
-    int playerMode = 0;
+    PlayerModel player;
     bool analyzer = false;          // the editor's Analyzer option
     QString programFolder;          // where Analyzer.mp3 is installed
     // The editor keeps inputcfg.mdb open; the write lets it go while it copies the file and hands

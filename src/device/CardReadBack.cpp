@@ -84,8 +84,3 @@ bool playlistNamesReadable(const QString& projectFolder)
     RowSet rows;
     return openFirstPlaylist(projectFolder, db, rows);
 }
-
-bool restoresPlaylistNames(int playerType, int playerMode)
-{
-    return playerType == 2 || (playerType == 4 && playerMode != 1);
-}

@@ -28,6 +28,3 @@ NameRestore restorePlaylistFileNames(const QString& projectFolder);
 
 // The folder's playlist.mdb can be read for those renames (true when the folder has none).
 bool playlistNamesReadable(const QString& projectFolder);
-
-// The players whose first playlist is renamed back: Din, and Panel in any mode but 1.
-bool restoresPlaylistNames(int playerType, int playerMode);

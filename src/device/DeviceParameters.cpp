@@ -129,39 +129,8 @@ const DeviceParameter* findDeviceParameter(const QString& key)
     return nullptr;
 }
 
-ShownSections shownSections(int playerType, int playerConfig, int playerMode)
+QStringList keysWrittenFor(const ShownSections& shown)
 {
-    ShownSections s;
-    switch (playerType) {
-    case 1: // Security
-        s.monitor = s.inputLogic = s.persistence = s.continuousPlay = s.inputs = true;
-        break;
-    case 2: // Din
-        if (playerConfig < 3)
-            s.persistence = s.continuousPlay = s.inputs = true;
-        else
-            s.serial485 = true;
-        break;
-    case 3: // Replay
-        s.serial232 = s.fade = true;
-        s.inputs = playerMode == 1;
-        s.persistence = s.continuousPlay = playerMode == 1 || playerMode == 7 || playerMode == 8;
-        s.loopMode = playerMode == 9;
-        break;
-    case 4: // Panel
-        s.serial485 = s.extra = s.fade = true;
-        s.inputs = s.inputLogic = s.continuousPlay = playerMode == 1;
-        s.persistence = playerMode == 1 || (playerMode >= 5 && playerMode <= 7);
-        break;
-    default:
-        break;
-    }
-    return s;
-}
-
-QStringList keysWrittenFor(int playerType, int playerConfig, int playerMode)
-{
-    const ShownSections shown = shownSections(playerType, playerConfig, playerMode);
     QStringList keys;
     for (const DeviceParameter& p : deviceParameterCatalogue())
         if (isWritten(p, shown))

@@ -56,12 +56,11 @@ struct ShownSections {
     bool inputs = false;         // the input area (input associations)
 };
 
-// By player type (1 Security, 2 Din, 3 Replay, 4 Panel), Din configuration and Replay/Panel mode.
-ShownSections shownSections(int playerType, int playerConfig, int playerMode);
+// A player's sections are PlayerModel::sections().
 
-// Every key some writer of the program writes into the Config.txt of such a player, in the
-// catalogue's order: what the player's template holds, so a save never has to add a line.
-QStringList keysWrittenFor(int playerType, int playerConfig, int playerMode);
+// Every key some writer of the program writes into the Config.txt of a player showing `shown`, in
+// the catalogue's order: what the player's template holds, so a save never has to add a line.
+QStringList keysWrittenFor(const ShownSections& shown);
 
 // ---- the editor's parameters ----
 

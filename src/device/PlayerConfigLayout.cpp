@@ -1,48 +1,5 @@
 #include "device/PlayerConfigLayout.h"
 
-namespace {
-constexpr int kSecurity = 1, kDin = 2, kReplay = 3, kPanel = 4;
-
-PlayerPicture pictureFor(int playerType, bool inputs)
-{
-    switch (playerType) {
-    case kSecurity: return PlayerPicture::SecuritySmall;
-    case kDin: return inputs ? PlayerPicture::DinSmall : PlayerPicture::DinLarge;
-    case kReplay: return inputs ? PlayerPicture::None : PlayerPicture::ReplayLarge;
-    case kPanel: return inputs ? PlayerPicture::None : PlayerPicture::PanelLarge;
-    default: return PlayerPicture::None;
-    }
-}
-} // namespace
-
-EditorLayout editorLayout(int playerType, int playerConfig, int playerMode)
-{
-    EditorLayout layout;
-    layout.sections = shownSections(playerType, playerConfig, playerMode);
-    const bool inputs = layout.sections.inputs;
-    if (inputs)
-        layout.inputCount = playerType == kSecurity || playerType == kPanel ? 8 : 6;
-    layout.analyzer = playerType == kSecurity;
-    layout.manualCopy = playerType == kDin && !inputs;
-    switch (playerType) {
-    case kDin:
-        layout.playlistButton = true;
-        break;
-    case kReplay:
-        layout.scheduleButton = playerMode == 2 || playerMode == 3;
-        layout.playlistButton = playerMode >= 4;
-        break;
-    case kPanel:
-        layout.scheduleButton = playerMode == 2;
-        layout.playlistButton = playerMode >= 4;
-        break;
-    default:
-        break;
-    }
-    layout.picture = pictureFor(playerType, inputs);
-    return layout;
-}
-
 int inputWeight(int index) { return index >= 1 && index <= kInputCount ? 1 << (index - 1) : 0; }
 
 int inputCombination(const QList<bool>& ticked)

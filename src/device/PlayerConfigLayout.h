@@ -9,6 +9,8 @@
 #include <optional>
 
 enum class PlayerPicture { None, SecuritySmall, DinSmall, DinLarge, ReplayLarge, PanelLarge };
+// The mode label beside the picture: the large one goes with a large picture.
+enum class ModeLabel { None, DinSmall, DinLarge, ReplaySmall, ReplayLarge, PanelSmall, PanelLarge };
 
 struct EditorLayout {
     ShownSections sections;      // option sections, serial port, extra, fade, input area
@@ -18,13 +20,13 @@ struct EditorLayout {
     bool playlistButton = false;
     bool scheduleButton = false; // takes the playlist button's place; the two are never shown together
     PlayerPicture picture = PlayerPicture::None;
+    ModeLabel modeLabel = ModeLabel::None;
 
     // The player works without input associations (no inputcfg.mdb connection, no save dialog).
     bool noInputMode() const { return inputCount == 0; }
 };
 
-// By player type (1 Security, 2 Din, 3 Replay, 4 Panel), Din configuration and Replay/Panel mode.
-EditorLayout editorLayout(int playerType, int playerConfig, int playerMode);
+// A player's layout is PlayerModel::editorLayout().
 
 // ---- inputs ----
 

@@ -181,7 +181,7 @@ PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSetti
     // Without the database the playlist files would be rewritten empty: leave everything as it is.
     if (!db.isOpen())
         return result;
-    const PlaylistLayout layout = playlistLayout(settings.playerType, settings.playerMode);
+    const PlaylistLayout& layout = settings.layout;
     const PlaylistDb playlists(db);
     const QString folder = settings.projectFolder;
     ProgressWindow& progress = host.progress();
@@ -193,8 +193,7 @@ PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSetti
 
     progress.setOperazione(GetString("0070003"));
     progress.Step(0, false);
-    result.reportPath = WritePlaylistReport(
-        db, {folder, settings.playerType, settings.playerMode, settings.currentPlaylist}, "Playlist");
+    result.reportPath = WritePlaylistReport(db, {folder, layout, settings.currentPlaylist}, "Playlist");
 
     progress.setOperazione(GetString("0070012"));
     progress.Step(0, false);

@@ -21,8 +21,7 @@ class OperationHost;
 
 struct PlaylistExportSettings {
     QString projectFolder;
-    int playerType = 0;
-    int playerMode = 0;
+    PlaylistLayout layout; // the player's (PlayerModel::playlistLayout)
     int currentPlaylist = kSinglePlaylist; // the playlist the editor shows (the single form's report)
 };
 

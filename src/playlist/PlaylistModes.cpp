@@ -3,9 +3,6 @@
 #include "app/Language.h"
 
 namespace {
-constexpr int kReplay = 3;
-constexpr int kPanel = 4;
-
 QStringList numberedTexts(const QString& code, int first, int last)
 {
     QStringList texts;
@@ -14,23 +11,6 @@ QStringList numberedTexts(const QString& code, int first, int last)
     return texts;
 }
 } // namespace
-
-PlaylistLayout playlistLayout(int playerType, int playerMode)
-{
-    if (playerType == kReplay) {
-        switch (playerMode) {
-        case 5: return {true, PlaylistChooser::ZeroToSeven, false};
-        case 6: return {true, PlaylistChooser::WeekDays, false};
-        case 7: return {true, PlaylistChooser::ZeroToSeven, true};
-        case 8: return {true, PlaylistChooser::ZeroToSix, false};
-        case 9: return {true, PlaylistChooser::Named, false};
-        default: break;
-        }
-    }
-    if (playerType == kPanel && playerMode >= 5 && playerMode <= 7)
-        return {true, PlaylistChooser::OneToSeven, false};
-    return {};
-}
 
 QStringList chooserTexts(PlaylistChooser chooser)
 {

@@ -18,6 +18,7 @@ struct PlaylistLayout {
     bool multi = false;          // several playlists, exported as n.m3u or Descript.m3u
     PlaylistChooser chooser = PlaylistChooser::None;
     bool inputBoxes = false;     // Replay 7: three input boxes show the chosen item bit by bit
+    bool dayNamesInReport = false; // the report heads each playlist with a weekday name too
     bool named() const { return chooser == PlaylistChooser::Named; }
 };
 
@@ -25,7 +26,7 @@ inline constexpr int kPlaylistLimit = 500;  // entries a playlist holds at most
 inline constexpr int kSinglePlaylist = 1;   // the number of the one playlist of the single form
 inline constexpr int kNoPlaylist = -1;      // named mode without a name chosen: no rows are edited
 
-PlaylistLayout playlistLayout(int playerType, int playerMode);
+// A player's layout is PlayerModel::playlistLayout().
 
 // The chooser's item texts for the numbered choosers (empty for None and Named).
 QStringList chooserTexts(PlaylistChooser chooser);

@@ -4,6 +4,7 @@
 #include "card/FileCopy.h"
 #include "app/Language.h"
 #include "device/DeviceParameters.h"
+#include "device/PlayerModel.h"
 #include "project/ProjectFolder.h"
 
 #include <QFile>
@@ -15,17 +16,13 @@ namespace {
 // Step a of the filling: the fields the wizard leaves open.
 void completeRecord(ProjectRecord& project)
 {
-    switch (project.PlayerType) {
-    case 1:
-        project.PlayerConfig = 0;
-        project.PlayerMode = 0;
-        break;
-    case 2:
+    const PlayerModel player = PlayerModel::of(project);
+    if (player.hasConfiguration())
         project.PlayerConfigDesc = GetString("010000" + QString::number(project.PlayerConfig));
+    if (player.isKnown() && !player.hasMode()) { // Security and Din
+        if (!player.hasConfiguration())
+            project.PlayerConfig = 0;
         project.PlayerMode = 0;
-        break;
-    default:
-        break;
     }
     project.Analyzer = false;
 }
@@ -48,7 +45,7 @@ QString copyTemplate(const ProjectRecord& project, const QString& programFolder)
     const QString existing = findEntryIgnoringCase(project.ProjectFolder, kDeviceFileName);
     if (!existing.isEmpty() && !QFile::remove(AddBackslash(project.ProjectFolder) + existing))
         return "the old Config.txt cannot be removed";
-    const QString name = templateFileName(project.PlayerType, project.PlayerConfig, project.PlayerMode);
+    const QString name = PlayerModel::of(project).templateFileName();
     if (name.isEmpty())
         return "no template for this player type";
     const QString defaults = AddBackslash(programFolder) + "Defaults";
@@ -92,7 +89,7 @@ ProjectCreation createProjectFolder(ProjectRecord& project, const QString& progr
         return failed(ProjectCreation::Failure::TemplateCopy, error);
 
     const QString source = AddBackslash(programFolder) + kSourceDatabase;
-    for (const QString& database : databasesFor(project.PlayerType, project.PlayerConfig, project.PlayerMode)) {
+    for (const QString& database : PlayerModel::of(project).databases()) {
         if (const QString error = copyOneFile(source, AddBackslash(project.ProjectFolder) + database); !error.isEmpty())
             return failed(ProjectCreation::Failure::DatabaseCopy, database + ": " + error);
     }

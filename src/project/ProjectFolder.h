@@ -28,12 +28,3 @@ void SaveProjectFile(); // the same for the open Project
 bool isProjectFolder(const QString& folder);
 // The names of the projects folder's subfolders that are projects, sorted by name.
 QStringList listProjectFolders(const QString& projectsDir);
-
-// The project needs inputcfg.mdb: Security; Din configurations 1 and 2; Replay and Panel mode 1.
-bool needsInputDatabase(int playerType, int playerConfig, int playerMode);
-
-// The template's file name inside <program folder>/Defaults: "1Config.txt", "2" + configuration +
-// "Config.txt", "3" or "4" + mode + "Config.txt"; empty for an unknown type.
-QString templateFileName(int playerType, int playerConfig, int playerMode);
-// The databases a new project gets, each a copy of source.mdb.
-QStringList databasesFor(int playerType, int playerConfig, int playerMode);

@@ -6,6 +6,7 @@
 #include "device/CardReadBack.h"
 #include "device/DeviceParameters.h"
 #include "device/InputAssociations.h"
+#include "device/PlayerModel.h"
 #include "project/ProjectCreation.h"
 #include "project/ProjectFolder.h"
 #include "project/ProjectLock.h"
@@ -75,7 +76,7 @@ void readProjectFile(const QString& folder, ProjectRecord& project)
     if (project.ProjectName.isEmpty())
         project.ProjectName = ExtractFileName(QDir::cleanPath(folder));
     readNumber(file, "PlayerType", project.PlayerType);
-    project.PlayerName = PlayerTypeName(project.PlayerType);
+    project.PlayerName = playerTypeName(playerTypeOf(project.PlayerType));
     readNumber(file, "PlayerConfig", project.PlayerConfig);
     project.PlayerConfigDesc = readIniValue(file, kProjectSection, "PlayerConfigDesc", "");
     readNumber(file, "PlayerMode", project.PlayerMode);
@@ -94,8 +95,7 @@ ProjectCheck openProjectFolder(const QString& folder, ProjectRecord& project)
     if (!holds(folder, kProjectFileName))
         return ProjectCheck::MissingProjectFile;
     readProjectFile(folder, project);
-    if (needsInputDatabase(project.PlayerType, project.PlayerConfig, project.PlayerMode)
-        && !holds(folder, kInputDatabase))
+    if (PlayerModel::of(project).hasInputs() && !holds(folder, kInputDatabase))
         return ProjectCheck::MissingInputDatabase;
     return ProjectCheck::Opened;
 }
@@ -171,25 +171,27 @@ QStringList describeReadBackFailures(const QList<CopyFailure>& failures)
 
 QStringList restoreReadBackNames(const ProjectRecord& project)
 {
+    const PlayerModel player = PlayerModel::of(project);
     QStringList skipped;
-    if (needsInputDatabase(project.PlayerType, project.PlayerConfig, project.PlayerMode)) {
+    if (player.hasInputs()) {
         InputAssociations inputs;
         if (inputs.open(project.ProjectFolder))
             skipped << restoreInputFileNames(project.ProjectFolder, inputs.rows()).skipped;
     }
-    if (restoresPlaylistNames(project.PlayerType, project.PlayerMode))
+    if (player.restoresPlaylistNames())
         skipped << restorePlaylistFileNames(project.ProjectFolder).skipped;
     return skipped;
 }
 
 QString unreadableReadBackDatabase(const ProjectRecord& project)
 {
-    if (needsInputDatabase(project.PlayerType, project.PlayerConfig, project.PlayerMode)) {
+    const PlayerModel player = PlayerModel::of(project);
+    if (player.hasInputs()) {
         InputAssociations inputs;
         if (!inputs.open(project.ProjectFolder))
             return kInputDatabase;
     }
-    if (restoresPlaylistNames(project.PlayerType, project.PlayerMode) && !playlistNamesReadable(project.ProjectFolder))
+    if (player.restoresPlaylistNames() && !playlistNamesReadable(project.ProjectFolder))
         return kPlaylistDatabase;
     return {};
 }

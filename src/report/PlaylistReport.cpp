@@ -7,7 +7,7 @@
 
 namespace {
 
-QString groupHead(const PlaylistLayout& layout, int playerMode, const PlaylistRow& row)
+QString groupHead(const PlaylistLayout& layout, const PlaylistRow& row)
 {
     if (!layout.multi)
         return htmlEscaped(GetString("0050018"));
@@ -15,7 +15,7 @@ QString groupHead(const PlaylistLayout& layout, int playerMode, const PlaylistRo
     if (layout.named())
         return htmlEscaped(playlist + row.descript + ".m3u");
     const QString file = playlist + QString::number(row.nPlaylist) + ".m3u";
-    if (playerMode == 6)
+    if (layout.dayNamesInReport)
         return htmlEscaped(file + " - " + dayName(row.nPlaylist));
     return htmlEscaped(file);
 }
@@ -24,7 +24,7 @@ QString groupHead(const PlaylistLayout& layout, int playerMode, const PlaylistRo
 
 QString WritePlaylistReport(DbConnection& db, const PlaylistReportScope& scope, const QString& name)
 {
-    const PlaylistLayout layout = playlistLayout(scope.playerType, scope.playerMode);
+    const PlaylistLayout& layout = scope.layout;
     const PlaylistDb playlists(db);
     const QList<PlaylistRow> rows = !layout.multi ? playlists.playlistRows(scope.currentPlaylist)
                                   : layout.named() ? playlists.namedRows()
@@ -40,7 +40,7 @@ QString WritePlaylistReport(DbConnection& db, const PlaylistReportScope& scope, 
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (i == 0 || rows[i].nPlaylist != rows[i - 1].nPlaylist) {
             report.WriteReportLine("<BR>");
-            report.WriteReportLine("<B><FONT COLOR='Blue'>" + groupHead(layout, scope.playerMode, rows[i]) + "</FONT></B><BR>");
+            report.WriteReportLine("<B><FONT COLOR='Blue'>" + groupHead(layout, rows[i]) + "</FONT></B><BR>");
         }
         report.WriteReportLine(htmlEscaped(rows[i].fileName) + "<BR>");
     }

@@ -1,14 +1,15 @@
 #pragma once
 // The playlist report Playlist.htm: every playlist with its files, under a head per playlist.
 
+#include "playlist/PlaylistModes.h"
+
 #include <QString>
 
 class DbConnection;
 
 struct PlaylistReportScope {
     QString projectFolder;
-    int playerType = 0;
-    int playerMode = 0;
+    PlaylistLayout layout;   // the player's (PlayerModel::playlistLayout)
     int currentPlaylist = 1; // the single form reports the playlist the editor shows
 };
 

@@ -4,6 +4,7 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/RowSet.h"
+#include "device/PlayerModel.h"
 #include "report/HtmlReport.h"
 #include "schedule/ScheduleDb.h"
 
@@ -22,7 +23,7 @@ QString blue(const QString& text) { return "<FONT COLOR='Blue'>" + text + "</FON
 
 } // namespace
 
-QString WriteScheduleReport(DbConnection& db, const QString& projectFolder, int playerMode, const QString& name,
+QString WriteScheduleReport(DbConnection& db, const QString& projectFolder, const ScheduleForm& form, const QString& name,
                             const QString& title)
 {
     HtmlReport report;
@@ -41,7 +42,7 @@ QString WriteScheduleReport(DbConnection& db, const QString& projectFolder, int 
     for (segments.moveFirst(); !segments.isEof(); segments.moveNext()) {
         const int day = segments.value("NScheduler").toInt();
         const QString time = timeFromDb(segments.value("StartTime")).toString("HH.mm");
-        if (playerMode == 3 && (first || day != previousDay)) {
+        if (form.perWeekday && (first || day != previousDay)) {
             report.WriteReportLine("<BR><B>" + blue(htmlEscaped(GetString("014000" + QString::number(day))))
                                    + "</B><BR>");
             lastTime.clear(); // a new day shows its first start time even when the last day ended at it

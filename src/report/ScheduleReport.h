@@ -1,13 +1,14 @@
 #pragma once
 // The schedule report Scheduler.htm: the title, then every segment in the order of day and start
 // time, each start time once with the file names of the spots that start then. A schedule per
-// weekday (player mode 3) heads each day with its name.
+// weekday heads each day with its name.
 
 #include <QString>
 
 class DbConnection;
+struct ScheduleForm;
 
 // Writes <projectFolder>/<name>.htm from the schedule database open on `db` and returns its path;
 // empty text when the page could not be written. The page is written even without segments.
-QString WriteScheduleReport(DbConnection& db, const QString& projectFolder, int playerMode, const QString& name,
+QString WriteScheduleReport(DbConnection& db, const QString& projectFolder, const ScheduleForm& form, const QString& name,
                             const QString& title);

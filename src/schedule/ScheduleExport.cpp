@@ -106,9 +106,9 @@ QList<ExportRow> readExportRows(DbConnection& db)
     return result;
 }
 
-QStringList scheduleFileNames(int playerMode)
+QStringList scheduleFileNames(const ScheduleForm& form)
 {
-    if (playerMode != 3)
+    if (!form.perWeekday)
         return {"PALIN.TXT"};
     QStringList names;
     for (int day = 1; day <= 7; ++day)
@@ -116,13 +116,13 @@ QStringList scheduleFileNames(int playerMode)
     return names;
 }
 
-QMap<QString, QStringList> scheduleFileLines(const QList<ExportRow>& rows, int playerMode)
+QMap<QString, QStringList> scheduleFileLines(const QList<ExportRow>& rows, const ScheduleForm& form)
 {
-    const QStringList files = scheduleFileNames(playerMode);
-    // The file of a day: mode 3 the weekday's own file, mode 2 PALIN.TXT for day 0. The editor
-    // never makes segments of a day that the mode does not have; such rows go nowhere.
+    const QStringList files = scheduleFileNames(form);
+    // The file of a day: per weekday the weekday's own file, else PALIN.TXT for day 0. The editor
+    // never makes segments of a day that the form does not have; such rows go nowhere.
     const auto fileOfDay = [&](int day) -> QString {
-        if (playerMode == 3)
+        if (form.perWeekday)
             return day >= 1 && day <= 7 ? files[day - 1] : QString();
         return day == 0 ? files.first() : QString();
     };
@@ -153,10 +153,10 @@ QMap<QString, QStringList> scheduleFileLines(const QList<ExportRow>& rows, int p
     return lines;
 }
 
-QStringList writeScheduleFiles(const QString& projectFolder, int playerMode, const QList<ExportRow>& rows)
+QStringList writeScheduleFiles(const QString& projectFolder, const ScheduleForm& form, const QList<ExportRow>& rows)
 {
     QStringList unwritten;
-    const QMap<QString, QStringList> files = scheduleFileLines(rows, playerMode);
+    const QMap<QString, QStringList> files = scheduleFileLines(rows, form);
     for (auto file = files.cbegin(); file != files.cend(); ++file) {
         const QString existing = findEntryIgnoringCase(projectFolder, file.key());
         const QString path = AddBackslash(projectFolder) + (existing.isEmpty() ? file.key() : existing);
@@ -176,7 +176,7 @@ ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions&
     progress.ProgMax = kExportSteps;
     progress.setShown(true);
     progress.Step(0, false);
-    result.reportPath = WriteScheduleReport(connection, options.projectFolder, options.playerMode, "Scheduler",
+    result.reportPath = WriteScheduleReport(connection, options.projectFolder, options.form, "Scheduler",
                                             GetString("0140029"));
     if (result.reportPath.isEmpty())
         result.unwrittenFiles << "Scheduler.htm";
@@ -196,9 +196,9 @@ ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions&
     countRows(progress, rows.size());
     // Without card names the files would send the player to files that are not on the card.
     if (aliased)
-        result.unwrittenFiles << writeScheduleFiles(options.projectFolder, options.playerMode, rows);
+        result.unwrittenFiles << writeScheduleFiles(options.projectFolder, options.form, rows);
     else
-        result.unwrittenFiles << scheduleFileNames(options.playerMode);
+        result.unwrittenFiles << scheduleFileNames(options.form);
 
     progress.setOperazione(GetString("0140034"));
     progress.Step(0, false);

@@ -4,13 +4,14 @@
 // schedule files the player reads, the optional gathering of the MP3 files into the project
 // folder, and the working copy put in place of scheduler.mdb.
 //
-// Schedule files, in the project folder: player mode 2 writes PALIN.TXT (day 0), mode 3 writes
-// 1.pal ... 7.pal (the file of each weekday), every file of the mode anew at each save, empty ones
-// included. One line per segment that has spots, in the order day, start time, segment ID:
+// Schedule files, in the project folder: one schedule for every day writes PALIN.TXT (day 0), one
+// per weekday writes 1.pal ... 7.pal (the file of each weekday), every file of the form anew at
+// each save, empty ones included. One line per segment that has spots, in the order day, start time, segment ID:
 // "HH:MM", then TAB + card name without ".mp3" + TAB per spot in place order, then CR LF.
 
 #include "app/Helpers.h"
 #include "card/FileCopy.h"
+#include "device/PlayerModel.h"
 
 #include <QList>
 #include <QMap>
@@ -40,16 +41,16 @@ QString scheduleAlias(int number); // "FILE0001.mp3"
 
 QList<ExportRow> readExportRows(DbConnection& db);
 
-// The files of a player mode (PALIN.TXT, or 1.pal ... 7.pal) with their lines.
-QStringList scheduleFileNames(int playerMode);
-QMap<QString, QStringList> scheduleFileLines(const QList<ExportRow>& rows, int playerMode);
-// Writes every file of the mode into the project folder (an existing file keeps its spelling);
+// The files of a schedule form (PALIN.TXT, or 1.pal ... 7.pal) with their lines.
+QStringList scheduleFileNames(const ScheduleForm& form);
+QMap<QString, QStringList> scheduleFileLines(const QList<ExportRow>& rows, const ScheduleForm& form);
+// Writes every file of the form into the project folder (an existing file keeps its spelling);
 // returns the names of the files that could not be written.
-QStringList writeScheduleFiles(const QString& projectFolder, int playerMode, const QList<ExportRow>& rows);
+QStringList writeScheduleFiles(const QString& projectFolder, const ScheduleForm& form, const QList<ExportRow>& rows);
 
 struct ScheduleExportOptions {
     QString projectFolder;
-    int playerMode = 2;
+    ScheduleForm form; // the player's (PlayerModel::scheduleForm)
 };
 
 struct ScheduleExportResult {

@@ -5,6 +5,7 @@
 #include "app/Ini.h"
 #include "app/TextFile.h"
 #include "card/RemovableDrives.h"
+#include "device/PlayerModel.h"
 #include "project/ProjectFolder.h"
 
 #include <QDir>
@@ -120,7 +121,7 @@ void CardTest::makeProject(int type, int config, int mode, bool analyzer)
     project.ProjectName = "Shop";
     project.ProjectFolder = projectPath();
     project.PlayerType = type;
-    project.PlayerName = PlayerTypeName(type);
+    project.PlayerName = playerTypeName(playerTypeOf(type));
     project.PlayerConfig = config;
     project.PlayerMode = mode;
     project.Analyzer = analyzer;
@@ -129,7 +130,7 @@ void CardTest::makeProject(int type, int config, int mode, bool analyzer)
     projectFile("Shop.htm", "<html>report of Shop</html>");
     projectFile("logo.jpg", "JPEG-LOGO");
     projectFile(project.PlayerName + ".gif", "GIF-" + project.PlayerName.toUtf8());
-    for (const QString& database : databasesFor(type, config, mode)) {
+    for (const QString& database : PlayerModel::fromNumbers(type, config, mode).databases()) {
         ASSERT_TRUE(QFile::copy(builtProgramFolder() + "/source.mdb", projectPath(database)));
         QFile(projectPath(database)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }

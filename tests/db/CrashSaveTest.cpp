@@ -9,6 +9,7 @@
 
 #include "app/Database.h"
 #include "device/DeviceParameters.h"
+#include "device/PlayerModel.h"
 #include "playlist/PlaylistDb.h"
 #include "playlist/PlaylistExport.h"
 #include "project/ProjectFolder.h"
@@ -65,7 +66,7 @@ bool saveDeviceParametersVersion(const QString& folder, int version)
     if (version)
         values = {.volume = 3, .loudness = 7, .treble = 2, .bass = 18, .monitorOn = true, .activeHigh = true,
                   .persistenceOn = true, .persistenceText = "45", .continuousPlay = true, .restart = true, .loop = false};
-    writeEditorParameters(deviceParameterFile(folder), values, shownSections(kPlayerType, 0, kPlayerMode));
+    writeEditorParameters(deviceParameterFile(folder), values, PlayerModel::fromNumbers(kPlayerType, 0, kPlayerMode).sections());
     return true;
 }
 
@@ -82,7 +83,7 @@ bool savePlaylistsVersion(const QString& folder, int version)
     playlists.emptyPlaylist(1);
     playlists.appendEntries(1, files);
     QuietHost host;
-    exportPlaylists(db, {folder, 2, 0, 1}, host);
+    exportPlaylists(db, {folder, PlayerModel(PlayerType::Din, 0, 0).playlistLayout(), 1}, host);
     const bool committed = commitPlaylistWorkingCopy(db, folder).isEmpty();
     closePlaylistWorkingCopy(db, folder);
     return committed;
@@ -104,7 +105,7 @@ bool saveScheduleVersion(const QString& folder, int version)
     QuietHost host;
     ScheduleExportOptions options;
     options.projectFolder = folder;
-    options.playerMode = 2;
+    options.form = PlayerModel(PlayerType::Replay, 0, 2).scheduleForm();
     const bool committed = exportSchedule(db, options, host).committed;
     db.discardWorkingCopy();
     return committed;
@@ -178,7 +179,7 @@ QString stateOf(const SavedFile& file, const QString& folder)
 void makeProject(const QString& folder)
 {
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString defaults = builtProgramFolder() + "/Defaults/" + templateFileName(kPlayerType, 0, kPlayerMode);
+    const QString defaults = builtProgramFolder() + "/Defaults/" + PlayerModel::fromNumbers(kPlayerType, 0, kPlayerMode).templateFileName();
     ASSERT_TRUE(QFile::copy(defaults, folder + "/" + kDeviceFileName));
     for (const char* database : {kPlaylistDatabase, kSchedulerDatabase})
         ASSERT_TRUE(QFile::copy(builtTemplatePath(), folder + "/" + database));

@@ -1,5 +1,6 @@
 #include "app/Ini.h"
 #include "device/DeviceParameters.h"
+#include "device/PlayerModel.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 
@@ -165,7 +166,7 @@ TEST(DeviceParameterWriter, KeepsOrderAndUnknownLinesAndWritesOnlyTheShownOption
     TestProgram program;
     program.writeFile("Config.txt", kMessyFile);
     // Din configuration 3: levels and persistence only.
-    writeEditorParameters(program.path("Config.txt"), edited(), shownSections(2, 3, 0));
+    writeEditorParameters(program.path("Config.txt"), edited(), PlayerModel::fromNumbers(2, 3, 0).sections());
     EXPECT_EQ(program.readFile("Config.txt"), "; written by hand\r\n"
                                               "[config]\r\n"
                                               "XTRA=abc\r\n"
@@ -189,7 +190,7 @@ TEST(DeviceParameterWriter, SecurityWritesEveryOptionOfItsSections)
 {
     TestProgram program;
     program.writeFile("Config.txt", kMessyFile);
-    writeEditorParameters(program.path("Config.txt"), edited(), shownSections(1, 0, 0));
+    writeEditorParameters(program.path("Config.txt"), edited(), PlayerModel::fromNumbers(1, 0, 0).sections());
     const QString file = program.path("Config.txt");
     const auto value = [&](const char* key) { return ReadIni(file, "Config", key, "<none>"); };
     EXPECT_EQ(value("MOMN"), "1");
@@ -206,7 +207,7 @@ TEST(DeviceParameterWriter, AddsLoopModeAtTheEndOfTheSectionInReplayMode9)
     program.writeFile("Config.txt", "[Config]\r\nLOUT=1\r\nLLOU=1\r\nLTRE=1\r\nLBAS=1\r\nTPCM=0\r\nCMBR=3\r\n\r\n[Other]\r\nA=1\r\n");
     EditorParameters p;
     p.loop = false;
-    writeEditorParameters(program.path("Config.txt"), p, shownSections(3, 0, 9));
+    writeEditorParameters(program.path("Config.txt"), p, PlayerModel::fromNumbers(3, 0, 9).sections());
     EXPECT_EQ(program.readFile("Config.txt"),
               "[Config]\r\nLOUT=14\r\nLLOU=0\r\nLTRE=10\r\nLBAS=10\r\nTPCM=0\r\nCMBR=3\r\nMPLL=6\r\n\r\n[Other]\r\nA=1\r\n");
 }
@@ -214,7 +215,7 @@ TEST(DeviceParameterWriter, AddsLoopModeAtTheEndOfTheSectionInReplayMode9)
 TEST(DeviceParameterWriter, MissingFileStaysMissing)
 {
     TestProgram program;
-    EXPECT_FALSE(writeEditorParameters(program.path("Config.txt"), edited(), shownSections(1, 0, 0)));
+    EXPECT_FALSE(writeEditorParameters(program.path("Config.txt"), edited(), PlayerModel::fromNumbers(1, 0, 0).sections()));
     EXPECT_FALSE(QFile::exists(program.path("Config.txt")));
 }
 
@@ -249,7 +250,7 @@ TEST(DeviceParameterWriter, OneSaveReplacesTheFileOnce)
     program.writeFile("Project/Config.txt", kMessyFile);
     bool written = false;
     const int renames = renamesInto(program.path("Project"), [&] {
-        written = writeEditorParameters(program.path("Project/Config.txt"), edited(), shownSections(1, 0, 0));
+        written = writeEditorParameters(program.path("Project/Config.txt"), edited(), PlayerModel::fromNumbers(1, 0, 0).sections());
     });
     EXPECT_TRUE(written);
     EXPECT_EQ(renames, 1);
@@ -262,7 +263,7 @@ TEST(DeviceParameterWriter, OutOfRangeValuesAreReplacedByTheNextSave)
     TestProgram program;
     program.writeFile("Config.txt", "[Config]\r\nLOUT=25\r\nIMOD=\r\n");
     const QString file = program.path("Config.txt");
-    writeEditorParameters(file, readEditorParameters(file, false), shownSections(1, 0, 0));
+    writeEditorParameters(file, readEditorParameters(file, false), PlayerModel::fromNumbers(1, 0, 0).sections());
     EXPECT_EQ(ReadIni(file, "Config", "LOUT", ""), "14");
     EXPECT_EQ(ReadIni(file, "Config", "IMOD", ""), "1");
 }
@@ -294,18 +295,18 @@ TEST(DeviceParameters, SectionsFollowTheEditorsLayout)
     const QStringList optionKeys = {"MOMN", "IMOD", "MICP", "MIRS", "MPLL"};
     for (const auto& r : rows) {
         SCOPED_TRACE(QString("%1/%2/%3").arg(r.type).arg(r.config).arg(r.mode).toStdString());
-        const ShownSections s = shownSections(r.type, r.config, r.mode);
+        const ShownSections s = PlayerModel::fromNumbers(r.type, r.config, r.mode).sections();
         EXPECT_EQ(s.serial232, r.serial232);
         EXPECT_EQ(s.serial485, r.serial485);
         EXPECT_EQ(s.extra, r.extra);
         EXPECT_EQ(s.fade, r.fade);
         EXPECT_EQ(s.inputs, r.inputs);
         QStringList options;
-        for (const QString& key : keysWrittenFor(r.type, r.config, r.mode))
+        for (const QString& key : keysWrittenFor(PlayerModel::fromNumbers(r.type, r.config, r.mode).sections()))
             if (optionKeys.contains(key))
                 options << key;
         EXPECT_EQ(options.join(' '), r.options);
-        const QStringList keys = keysWrittenFor(r.type, r.config, r.mode);
+        const QStringList keys = keysWrittenFor(PlayerModel::fromNumbers(r.type, r.config, r.mode).sections());
         EXPECT_EQ(keys.contains("CMAD"), r.serial485) << "CMAD is an RS-485 setting only";
         EXPECT_EQ(keys.contains("TPCM"), true) << "the persistence value is written at every save";
     }
@@ -337,7 +338,7 @@ TEST(DeviceParameterTemplates, MatchTheCatalogueAndSurviveASave)
         for (const QString& line : ini.lines().mid(1))
             keys << line.section('=', 0, 0);
         EXPECT_EQ(ini.lines().first(), "[Config]");
-        EXPECT_EQ(keys, keysWrittenFor(p.type, p.config, p.mode));
+        EXPECT_EQ(keys, keysWrittenFor(PlayerModel::fromNumbers(p.type, p.config, p.mode).sections()));
         for (const QString& key : keys) {
             const DeviceParameter* parameter = findDeviceParameter(key);
             ASSERT_NE(parameter, nullptr) << key.toStdString();
@@ -346,7 +347,7 @@ TEST(DeviceParameterTemplates, MatchTheCatalogueAndSurviveASave)
             EXPECT_TRUE(parameter->allows(*value)) << key.toStdString();
         }
 
-        const ShownSections shown = shownSections(p.type, p.config, p.mode);
+        const ShownSections shown = PlayerModel::fromNumbers(p.type, p.config, p.mode).sections();
         writeEditorParameters(file, readEditorParameters(file, shown.loopMode), shown);
         EXPECT_EQ(program.readFile("Config.txt"), original);
     }

@@ -9,6 +9,7 @@
 #include "app/RowSet.h"
 #include "app/TextFile.h"
 #include "device/DeviceParameters.h"
+#include "device/PlayerModel.h"
 #include "device/ui/frmPlayerConfig.h"
 #include "media/ui/PreviewChannel.h"
 #include "project/ProjectCreation.h"
@@ -71,10 +72,10 @@ protected:
         Project.ProjectName = name;
         Project.ProjectFolder = program.path("Projects/" + name);
         Project.PlayerType = p.type;
-        Project.PlayerName = PlayerTypeName(p.type);
+        Project.PlayerName = playerTypeName(playerTypeOf(p.type));
         Project.PlayerConfig = p.config;
         Project.PlayerMode = p.mode;
-        Project.PlayerConfigDesc = PlayerTypeName(p.type);
+        Project.PlayerConfigDesc = playerTypeName(playerTypeOf(p.type));
         ASSERT_TRUE(createProjectFolder(Project, program.folder()).succeeded());
         if (!description.isEmpty())
             Project.PlayerConfigDesc = description;

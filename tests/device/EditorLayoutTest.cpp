@@ -1,6 +1,7 @@
 // The editor's layout for every player type, configuration and mode, as the user sees it: each
 // project is created like the naming screen creates it and opened in the real editor.
 #include "EditorFixture.h"
+#include "device/PlayerModel.h"
 
 #include <QRadioButton>
 
@@ -113,8 +114,8 @@ TEST(EditorLayout, AgreesWithTheWrittenSections)
 {
     const PlayerChoice players[] = {{1, 0, 0}, {2, 1, 0}, {2, 3, 0}, {3, 0, 1}, {3, 0, 2}, {3, 0, 9}, {4, 0, 1}, {4, 0, 5}};
     for (const PlayerChoice& p : players) {
-        const EditorLayout layout = editorLayout(p.type, p.config, p.mode);
-        const ShownSections written = shownSections(p.type, p.config, p.mode);
+        const EditorLayout layout = PlayerModel::fromNumbers(p.type, p.config, p.mode).editorLayout();
+        const ShownSections written = PlayerModel::fromNumbers(p.type, p.config, p.mode).sections();
         EXPECT_EQ(layout.sections.inputs, written.inputs);
         EXPECT_EQ(layout.noInputMode(), !written.inputs);
         EXPECT_FALSE(layout.playlistButton && layout.scheduleButton);

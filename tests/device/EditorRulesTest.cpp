@@ -1,6 +1,7 @@
 // The small rules behind the editor's controls, and the installed Analyzer.mp3.
 #include "device/CardReadBack.h"
 #include "device/PlayerConfigLayout.h"
+#include "device/PlayerModel.h"
 #include "media/FileInfoCaptions.h"
 #include "media/Mp3Info.h"
 #include "support/TestProgram.h"
@@ -84,10 +85,10 @@ TEST(PlaylistCardName, MatchesThePlaylistExport)
     EXPECT_EQ(playlistCardName(1, 1), "P01-001.mp3");
     EXPECT_EQ(playlistCardName(1, 12), "P01-012.mp3");
     EXPECT_EQ(playlistCardName(0, 500), "P00-500.mp3");
-    EXPECT_EQ(restoresPlaylistNames(2, 0), true);
-    EXPECT_EQ(restoresPlaylistNames(4, 4), true);
-    EXPECT_EQ(restoresPlaylistNames(4, 1), false);
-    EXPECT_EQ(restoresPlaylistNames(3, 4), false);
+    EXPECT_EQ(PlayerModel::fromNumbers(2, 0, 0).restoresPlaylistNames(), true);
+    EXPECT_EQ(PlayerModel::fromNumbers(4, 0, 4).restoresPlaylistNames(), true);
+    EXPECT_EQ(PlayerModel::fromNumbers(4, 0, 1).restoresPlaylistNames(), false);
+    EXPECT_EQ(PlayerModel::fromNumbers(3, 0, 4).restoresPlaylistNames(), false);
 }
 
 // The test signal installed beside the program is a file every player takes, and the editor's

@@ -1,6 +1,7 @@
 // Saving a project as a plain operation: which input files are copied, the files written, the
 // progress it shows, cancelling, and the message that ends it.
 #include "app/ProgressWindow.h"
+#include "device/PlayerModel.h"
 #include "device/ProjectSave.h"
 #include "EditorFixture.h"
 #include "support/TestHost.h"
@@ -32,7 +33,7 @@ protected:
         EditorTest::SetUp();
         createSecurityProject();
         job.project = &Project;
-        job.shown = shownSections(1, 0, 0);
+        job.shown = PlayerModel::fromNumbers(1, 0, 0).sections();
         job.showsAnalyzer = true;
         job.programFolder = program.folder();
         job.inputs = QList<InputAssociation>{};

@@ -3,6 +3,7 @@
 #include "PlaylistFixture.h"
 
 #include "app/RowSet.h"
+#include "device/PlayerModel.h"
 #include "playlist/PlaylistDb.h"
 #include "playlist/PlaylistModes.h"
 
@@ -31,7 +32,7 @@ class PlaylistModeTest : public PlaylistTest, public ::testing::WithParamInterfa
 TEST_P(PlaylistModeTest, ChooserItemsAndTheirPlaylists)
 {
     const ModeCase& c = GetParam();
-    const PlaylistLayout layout = playlistLayout(c.type, c.mode);
+    const PlaylistLayout layout = PlayerModel::fromNumbers(c.type, 0, c.mode).playlistLayout();
     EXPECT_EQ(layout.multi, c.multi);
     EXPECT_EQ(layout.chooser, c.chooser);
     EXPECT_EQ(layout.inputBoxes, c.inputBoxes);

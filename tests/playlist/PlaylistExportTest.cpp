@@ -5,6 +5,7 @@
 
 #include "playlist/PlaylistDb.h"
 #include "playlist/PlaylistExport.h"
+#include "device/PlayerModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,8 @@ protected:
         useProject(type, mode);
         host.answerYes = gather;
         progress.host = &host;
-        const PlaylistSaveOutcome outcome = savePlaylistsOfProject({projectFolder(), type, mode, currentPlaylist}, host);
+        const PlaylistSaveOutcome outcome = savePlaylistsOfProject(
+            {projectFolder(), PlayerModel::fromNumbers(type, 0, mode).playlistLayout(), currentPlaylist}, host);
         questions = int(host.questions.size());
         return outcome;
     }
@@ -300,13 +302,14 @@ TEST_F(PlaylistExportTest, AMissingDatabaseIsAFailureNotASave)
     closeDb();
     ASSERT_TRUE(QFile::remove(projectFile("playlist.mdb")));
     DbConnection closed;
+    const PlaylistLayout dinPlaylists = PlayerModel(PlayerType::Din, 0, 0).playlistLayout();
     program.writeFile("Projects/Shop/PLAYLIST.TXT", "kept\r\n");
     host.answerYes = true;
-    exportPlaylists(closed, {projectFolder(), 2, 0, 1}, host);
+    exportPlaylists(closed, {projectFolder(), dinPlaylists, 1}, host);
     EXPECT_EQ(file("PLAYLIST.TXT"), "kept\r\n"); // nothing rewritten without the database
     ASSERT_TRUE(QFile::remove(projectFile("PLAYLIST.TXT")));
     useProject(2, 0);
-    const PlaylistSaveOutcome outcome = savePlaylistsOfProject({projectFolder(), 2, 0, 1}, host);
+    const PlaylistSaveOutcome outcome = savePlaylistsOfProject({projectFolder(), dinPlaylists, 1}, host);
     EXPECT_NE(outcome.commitError, "");
     EXPECT_EQ(projectEntries(), QStringList{});
 }

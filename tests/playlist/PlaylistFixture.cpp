@@ -2,6 +2,7 @@
 
 #include "app/Helpers.h"
 #include "app/TextFile.h"
+#include "device/PlayerModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,7 @@ void PlaylistTest::useProject(int playerType, int playerMode)
     Project.ProjectName = "Shop";
     Project.ProjectFolder = projectFolder();
     Project.PlayerType = playerType;
-    Project.PlayerName = PlayerTypeName(playerType);
+    Project.PlayerName = playerTypeName(playerTypeOf(playerType));
     Project.PlayerMode = playerMode;
     Project.PlayerConfig = playerType == 2 ? 3 : 0;
 }

@@ -2,6 +2,7 @@
 #include "PlaylistFixture.h"
 
 #include "report/PlaylistReport.h"
+#include "device/PlayerModel.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ protected:
     }
     QString write(int type, int mode, int current = 1)
     {
-        return WritePlaylistReport(db(), {projectFolder(), type, mode, current});
+        return WritePlaylistReport(db(), {projectFolder(), PlayerModel::fromNumbers(type, 0, mode).playlistLayout(), current});
     }
     QString report() const { return program.readFile("Projects/Shop/Playlist.htm"); }
 };

@@ -7,6 +7,7 @@
 #include "app/TextFile.h"
 #include "app/ui/frmMain.h"
 #include "card/RemovableDrives.h"
+#include "device/PlayerModel.h"
 #include "project/ProjectFolder.h"
 #include "project/ui/frmCaricaProgetto.h"
 #include "ProjectFixture.h"
@@ -54,13 +55,13 @@ protected:
         record.ProjectName = name;
         record.ProjectFolder = folder;
         record.PlayerType = type;
-        record.PlayerName = PlayerTypeName(type);
+        record.PlayerName = playerTypeName(playerTypeOf(type));
         record.PlayerConfig = config;
         record.PlayerMode = mode;
-        record.PlayerConfigDesc = PlayerTypeName(type) + " test";
+        record.PlayerConfigDesc = playerTypeName(playerTypeOf(type)) + " test";
         ASSERT_TRUE(saveProjectFile(record));
-        ASSERT_TRUE(QFile::copy(program.path("Defaults/" + templateFileName(type, config, mode)), folder + "/Config.txt"));
-        for (const QString& database : databasesFor(type, config, mode))
+        ASSERT_TRUE(QFile::copy(program.path("Defaults/" + PlayerModel::fromNumbers(type, config, mode).templateFileName()), folder + "/Config.txt"));
+        for (const QString& database : PlayerModel::fromNumbers(type, config, mode).databases())
             ASSERT_TRUE(QFile::copy(program.path("source.mdb"), folder + "/" + database));
     }
     void makeListedProject(const QString& name, int type, int config, int mode)

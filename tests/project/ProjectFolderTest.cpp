@@ -1,5 +1,6 @@
 #include "app/Ini.h"
 #include "app/Helpers.h"
+#include "device/PlayerModel.h"
 #include "project/ProjectCreation.h"
 #include "project/ProjectFolder.h"
 #include "ProjectFixture.h"
@@ -112,8 +113,8 @@ TEST(ProjectLayout, TemplateAndDatabasesByTypeConfigurationAndMode)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.templateName);
-        EXPECT_EQ(templateFileName(r.type, r.config, r.mode), r.templateName);
-        EXPECT_EQ(databasesFor(r.type, r.config, r.mode), r.databases);
+        EXPECT_EQ(PlayerModel::fromNumbers(r.type, r.config, r.mode).templateFileName(), r.templateName);
+        EXPECT_EQ(PlayerModel::fromNumbers(r.type, r.config, r.mode).databases(), r.databases);
     }
 }
 

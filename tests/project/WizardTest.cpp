@@ -2,6 +2,7 @@
 #include "app/Helpers.h"
 #include "app/ui/Widgets.h"
 #include "app/ui/frmMain.h"
+#include "device/PlayerModel.h"
 #include "device/ui/frmPlayerConfig.h"
 #include "project/ProjectCreation.h"
 #include "project/ProjectFolder.h"
@@ -60,7 +61,7 @@ protected:
     QWidget* toNamingScreen(const Player& p)
     {
         QWidget* wizard = startNewProject();
-        click(wizard, "pic" + PlayerTypeName(p.type));
+        click(wizard, "pic" + playerTypeName(playerTypeOf(p.type)));
         click(wizard, "picGoOn");
         QWidget* step = nullptr;
         if (p.type == 2) {
@@ -131,7 +132,7 @@ TEST_P(WizardCreates, TheProjectFolderOfThePlayer)
     QStringList expected = QStringList{"Config.cfg", "Config.txt", QString(c.picture) + ".gif"} + c.databases;
     expected.sort();
     EXPECT_EQ(projectFiles("Shop-1"), expected);
-    const QString templateName = templateFileName(p.type, p.config, p.mode);
+    const QString templateName = PlayerModel::fromNumbers(p.type, p.config, p.mode).templateFileName();
     EXPECT_EQ(bytesOf(projectPath("Shop-1", "Config.txt")), bytesOf(program.path("Defaults/" + templateName)));
     EXPECT_EQ(bytesOf(projectPath("Shop-1", QString(c.picture) + ".gif")),
               bytesOf(program.path("Pictures/" + QString(c.picture) + ".gif")));
@@ -252,7 +253,7 @@ TEST_F(WizardTest, TypeChoicePreselectsTheLastTypeAndShowsItsCaption)
     for (int type : {0, 1, 2, 3, 4}) {
         Project.PlayerType = type;
         frmWizard1 wizard;
-        const QString chosen = type == 0 ? "Security" : PlayerTypeName(type);
+        const QString chosen = type == 0 ? "Security" : playerTypeName(playerTypeOf(type));
         for (const char* mark : {"shaSecurity", "shaDIN", "shaReplay", "shaPanel"})
             EXPECT_EQ(child(&wizard, mark)->isVisibleTo(&wizard),
                       QString(mark).mid(3).compare(chosen, Qt::CaseInsensitive) == 0)

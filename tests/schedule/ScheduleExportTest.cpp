@@ -6,6 +6,7 @@
 #include "support/TestHost.h"
 #include "schedule/ScheduleDb.h"
 #include "schedule/ScheduleExport.h"
+#include "device/PlayerModel.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ protected:
     {
         ScheduleExportOptions options;
         options.projectFolder = projectFolder();
-        options.playerMode = mode;
+        options.form = PlayerModel(PlayerType::Replay, 0, mode).scheduleForm();
         host.answerYes = gather.value_or(false);
         host.questions.clear();
         const ScheduleExportResult result = exportSchedule(db, options, host);
@@ -290,8 +291,8 @@ TEST(ScheduleFileLines, RowsOfDaysTheModeDoesNotHaveGoNowhere)
 {
     const QList<ExportRow> rows = {{QTime(8, 0), 0, 1, 1, "a.mp3", "/m/", "FILE0001.mp3"},
                                    {QTime(9, 0), 2, 2, 1, "b.mp3", "/m/", "FILE0002.MP3"}};
-    EXPECT_EQ(scheduleFileLines(rows, 2).value("PALIN.TXT"), QStringList{"08:00\tFILE0001\t"});
-    const auto weekly = scheduleFileLines(rows, 3);
+    EXPECT_EQ(scheduleFileLines(rows, PlayerModel(PlayerType::Replay, 0, 2).scheduleForm()).value("PALIN.TXT"), QStringList{"08:00\tFILE0001\t"});
+    const auto weekly = scheduleFileLines(rows, PlayerModel(PlayerType::Replay, 0, 3).scheduleForm());
     EXPECT_EQ(weekly.size(), 7);
     EXPECT_EQ(weekly.value("2.pal"), QStringList{"09:00\tFILE0002\t"});
     EXPECT_TRUE(weekly.value("1.pal").isEmpty());
@@ -304,7 +305,7 @@ TEST_F(ScheduleExportTest, AProjectsScheduleCanBeSavedWithoutTheEditor)
     db.discardWorkingCopy();
     ScheduleExportOptions options;
     options.projectFolder = projectFolder();
-    options.playerMode = 2;
+    options.form = PlayerModel(PlayerType::Replay, 0, 2).scheduleForm();
     const ScheduleExportResult result = exportProjectSchedule(options, host);
     EXPECT_TRUE(result.committed);
     EXPECT_EQ(bytesOf(projectFile("PALIN.TXT")), "06:30\tFILE0001\t\r\n");

@@ -3,6 +3,7 @@
 
 #include "ScheduleFixture.h"
 #include "app/TextFile.h"
+#include "device/PlayerModel.h"
 #include "report/ScheduleReport.h"
 #include "schedule/ScheduleDb.h"
 
@@ -25,7 +26,7 @@ protected:
 
     QStringList write(int mode)
     {
-        const QString page = WriteScheduleReport(db.connection(), projectFolder(), mode, "Scheduler", T("0140029"));
+        const QString page = WriteScheduleReport(db.connection(), projectFolder(), PlayerModel(PlayerType::Replay, 0, mode).scheduleForm(), "Scheduler", T("0140029"));
         EXPECT_EQ(page, projectFile("Scheduler.htm"));
         return readTextLines(page).value_or(QStringList());
     }
@@ -66,7 +67,7 @@ TEST_F(ScheduleReportTest, AnEmptyScheduleStillGetsItsPage)
 TEST_F(ScheduleReportTest, AnExistingPageKeepsItsSpelling)
 {
     program.writeFile("Projects/Shop/scheduler.htm", "old");
-    const QString page = WriteScheduleReport(db.connection(), projectFolder(), 2, "Scheduler", "Title");
+    const QString page = WriteScheduleReport(db.connection(), projectFolder(), PlayerModel(PlayerType::Replay, 0, 2).scheduleForm(), "Scheduler", "Title");
     EXPECT_EQ(page, projectFile("scheduler.htm"));
     EXPECT_FALSE(QFileInfo::exists(projectFile("Scheduler.htm")));
 }

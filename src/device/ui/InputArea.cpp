@@ -371,9 +371,9 @@ void InputArea::storeChosenFile()
     ShowAssociatedFile();
 }
 
-void InputArea::UpdateRs485Inputs(bool use485)
+void InputArea::UpdateRs485Inputs(const QList<int>& inputs, bool use485)
 {
-    for (int index : {5, 6}) {
+    for (int index : inputs) {
         m_chkIn[index - 1]->setEnabled(!use485);
         setLabelColour(m_lblIn[index - 1], use485 ? kDisabledLabel : kEnabledLabel);
         if (use485)

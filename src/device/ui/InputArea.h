@@ -44,8 +44,8 @@ public:
 
     void FillMp3List();
     void ShowAssociatedFile();
-    // Panel: IN5 and IN6 are enabled exactly when the RS-485 bus is not in use; in use, they are unticked.
-    void UpdateRs485Inputs(bool use485);
+    // `inputs` (what the RS-485 bus takes) are enabled exactly when the bus is not in use; in use, they are unticked.
+    void UpdateRs485Inputs(const QList<int>& inputs, bool use485);
 
     int InputCombination() const { return m_combination; }
     // Stops both previews (built-in player only).

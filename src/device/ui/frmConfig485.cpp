@@ -23,8 +23,6 @@
 namespace {
 
 constexpr int kFormNumber = 11;
-constexpr int kPanel = 4;
-constexpr int kReplay = 3;
 
 // Row of each list: its description label lblDescrizione(index), with the Tag and built-in caption.
 struct RowLabels {
@@ -59,7 +57,7 @@ frmConfig485::frmConfig485(bool tipo232, const QString& tipoPlayerCaption, QWidg
 {
     m_configTxt = deviceParameterFile(Project.ProjectFolder);
     m_configCfg = projectFilePath(Project.ProjectFolder);
-    m_playerType = Project.PlayerType;
+    m_player = PlayerModel::of(Project);
     {
         BusyCursor busy;
         setObjectName("frmConfig485");
@@ -72,9 +70,9 @@ frmConfig485::frmConfig485(bool tipo232, const QString& tipoPlayerCaption, QWidg
             setWindowTitle(GetString("0110019"));
         readValues();
     }
-    if (m_playerType == kReplay)
+    if (m_player.offersSerialSecondPage())
         m_picPagina2->show();
-    if (m_playerType == kPanel)
+    if (m_player.keepsUse485())
         readUse485();
 }
 
@@ -212,7 +210,7 @@ void frmConfig485::Salva()
             entries.append({kDeviceSection, list.key, storedValueOf(m_combos[list.key])});
     if (!storeParameters(this, m_configTxt, entries))
         return;
-    if (m_playerType == kPanel) {
+    if (m_player.keepsUse485()) {
         if (!storeParameters(this, m_configCfg, {{kDeviceSection, "Use485", m_chkUse485->isChecked() ? "1" : "0"}}))
             return;
         Project.Use485 = m_chkUse485->isChecked();

@@ -3,6 +3,7 @@
 // player on a second page, and a Panel project's choice of using its RS-485 line.
 
 #include "device/ParameterList.h"
+#include "device/PlayerModel.h"
 
 #include "app/ui/ModalScreen.h"
 #include <QHash>
@@ -35,7 +36,7 @@ private:
 
     QString m_configTxt;
     QString m_configCfg;
-    int m_playerType = 0;
+    PlayerModel m_player;
     QList<ParameterList> m_lists;
     QHash<QString, QComboBox*> m_combos; // by key
     QStackedWidget* m_pages = nullptr;

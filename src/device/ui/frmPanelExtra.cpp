@@ -9,6 +9,7 @@
 #include "app/ui/TranslateForm.h"
 #include "app/ui/Shell.h"
 #include "app/ui/Widgets.h"
+#include "device/PlayerModel.h"
 #include "device/ui/ParameterCombo.h"
 
 #include <QCheckBox>
@@ -20,7 +21,6 @@
 
 namespace {
 constexpr int kFormNumber = 19;
-constexpr int kInputsMode = 1; // the only mode in which the motion sensor is offered
 }
 
 frmPanelExtra::frmPanelExtra(QWidget* parent) : ModalScreen(parent)
@@ -33,7 +33,7 @@ frmPanelExtra::frmPanelExtra(QWidget* parent) : ModalScreen(parent)
     buildControls();
     TranslateForm(this, kFormNumber);
     readValues();
-    m_picIR->setVisible(Project.PlayerMode == kInputsMode);
+    m_picIR->setVisible(PlayerModel::of(Project).offersMotionSensor());
     m_bridge.loadingFinished();
 }
 

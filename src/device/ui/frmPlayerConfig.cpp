@@ -19,6 +19,7 @@
 #include "device/ui/frmPanelExtra.h"
 #include "device/ui/frmTempiFade.h"
 #include "device/ui/InputArea.h"
+#include "device/PlayerModel.h"
 #include "device/ProjectSave.h"
 #include "project/ProjectFolder.h"
 #include "project/ui/WizardScreen.h"
@@ -40,7 +41,6 @@
 namespace {
 
 constexpr int kFormNumber = 4;
-constexpr int kSecurity = 1, kDin = 2, kReplay = 3, kPanel = 4;
 
 QString joinedLines(const QStringList& parts) { return parts.join("\r\n"); }
 
@@ -57,15 +57,18 @@ QString pictureName(PlayerPicture picture)
     return {};
 }
 
-// The mode label that goes with the player's picture (the small one when there is no picture).
-QString modeLabelName(int playerType, PlayerPicture picture)
+QString modeLabelName(ModeLabel label)
 {
-    switch (playerType) {
-    case kDin: return picture == PlayerPicture::DinLarge ? "lblModoDinBig" : "lblModoDin";
-    case kReplay: return picture == PlayerPicture::ReplayLarge ? "lblModoReplayBig" : "lblModoReplay";
-    case kPanel: return picture == PlayerPicture::PanelLarge ? "lblModoPanelBig" : "lblModoPanel";
-    default: return {};
+    switch (label) {
+    case ModeLabel::DinSmall: return "lblModoDin";
+    case ModeLabel::DinLarge: return "lblModoDinBig";
+    case ModeLabel::ReplaySmall: return "lblModoReplay";
+    case ModeLabel::ReplayLarge: return "lblModoReplayBig";
+    case ModeLabel::PanelSmall: return "lblModoPanel";
+    case ModeLabel::PanelLarge: return "lblModoPanelBig";
+    case ModeLabel::None: break;
     }
+    return {};
 }
 
 } // namespace
@@ -95,7 +98,8 @@ void frmPlayerConfig::Load()
     m_inputArea->setUseExternalPlayer(AppSettings.UseExternalPlayer);
     m_inputArea->setProjectFolder(Project.ProjectFolder);
 
-    m_layout = editorLayout(Project.PlayerType, Project.PlayerConfig, Project.PlayerMode);
+    const PlayerModel player = PlayerModel::of(Project);
+    m_layout = player.editorLayout();
     if (!NoInputMode())
         openInputAssociations();
     const QString folder = Funzione == 0 ? lastMp3Folder() : Project.ProjectFolder;
@@ -103,18 +107,17 @@ void frmPlayerConfig::Load()
         restoreReadBackNames();
     m_inputArea->setFolder(QFileInfo(folder).isDir() ? folder : QDir::homePath());
 
-    const bool replayMode9 = Project.PlayerType == kReplay && Project.PlayerMode == 9;
-    showParameters(readEditorParameters(deviceParameterFile(Project.ProjectFolder), replayMode9));
+    showParameters(readEditorParameters(deviceParameterFile(Project.ProjectFolder), m_layout.sections.loopMode));
     (Project.Analyzer ? control<QRadioButton>("opt_Analizer_On") : control<QRadioButton>("optAlalizer_Off"))
         ->setChecked(true);
     m_reportPath = Project.ProjectFolder + "/" + Project.ProjectName + ".htm";
 
     arrangeSections();
-    if (replayMode9) {
+    if (m_layout.sections.loopMode) {
         control<QRadioButton>("optMPLL_loop")->setText("5 - " + GetString("0040042"));
         control<QRadioButton>("optMPLL_NoLoop")->setText("6 - " + GetString("0040043"));
     }
-    if (Project.PlayerType == kPanel)
+    if (player.keepsUse485())
         Project.Use485 = ReadIni(projectFilePath(Project.ProjectFolder), "Config", "Use485", "0") == "1";
     applySerialTexts();
     m_inputArea->setVisible(!NoInputMode());
@@ -199,7 +202,7 @@ void frmPlayerConfig::arrangeSections()
     const QString picture = pictureName(m_layout.picture);
     for (const char* name : {"picSecuritySmall", "picDinSmall", "picDin", "picReplay", "picPanel"})
         control<QWidget>(name)->setVisible(picture == name);
-    const QString mode = modeLabelName(Project.PlayerType, m_layout.picture);
+    const QString mode = modeLabelName(m_layout.modeLabel);
     for (const char* name :
          {"lblModoDin", "lblModoDinBig", "lblModoReplay", "lblModoReplayBig", "lblModoPanel", "lblModoPanelBig"})
         control<QWidget>(name)->setVisible(mode == name);
@@ -216,7 +219,7 @@ void frmPlayerConfig::arrangeOptionGrid(const QList<QWidget*>& shown)
 
 void frmPlayerConfig::applySerialTexts()
 {
-    if (Project.PlayerType == kReplay) {
+    if (PlayerModel::of(Project).hasRs232Port()) {
         control<QLabel>("lblRS232")->setText(GetString("0110021"));
         control<QLabel>("lblConfig232")->setText(GetString("0110020"));
     }
@@ -285,10 +288,11 @@ void frmPlayerConfig::stepPersistence(int delta)
 
 void frmPlayerConfig::activeLowSelected()
 {
-    if (Project.PlayerType == kSecurity)
+    const ActiveLowNote note = PlayerModel::of(Project).activeLowNote();
+    if (note == ActiveLowNote::Security)
         showSiNoNotice(this, GetString("0040051"), GetString("0040052") + " " + GetString("0040053"),
                        GetString("0140022"));
-    else if (Project.PlayerType == kPanel && Project.PlayerMode == 1)
+    else if (note == ActiveLowNote::Panel)
         showSiNoNotice(this, GetString("0040051"), GetString("0040055") + " " + GetString("0040056"),
                        GetString("0140022"));
 }
@@ -325,8 +329,9 @@ void frmPlayerConfig::AggiornaPercorsoMemoryCard()
 
 void frmPlayerConfig::UpdateRs485Inputs()
 {
-    if (Project.PlayerType == kPanel && !NoInputMode())
-        m_inputArea->UpdateRs485Inputs(Project.Use485);
+    const QList<int> inputs = PlayerModel::of(Project).inputsTakenByRs485();
+    if (!inputs.isEmpty())
+        m_inputArea->UpdateRs485Inputs(inputs, Project.Use485);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -375,7 +380,7 @@ void frmPlayerConfig::closeEvent(QCloseEvent* event)
     m_inputs.close();
     if (answer == Answer::Yes) {
         hide();
-        Project.PlayerType = 1;
+        Project.PlayerType = playerTypeNumber(PlayerType::Security);
         frmDaMostrare = mainMenuScreen();
     } else {
         frmDaMostrare = {};
@@ -446,8 +451,7 @@ std::optional<QList<InputAssociation>> frmPlayerConfig::reopenedAssociations()
 void frmPlayerConfig::openSerialDialog(bool tipo232)
 {
     openSerialSettings(this, tipo232, m_lblTipoPlayer->text());
-    if (Project.PlayerType == 4)
-        UpdateRs485Inputs(); // the dialog may have changed the RS-485 choice
+    UpdateRs485Inputs(); // the dialog may have changed the RS-485 choice
 }
 
 void frmPlayerConfig::openExtraDialog() { openPanelExtra(this); }

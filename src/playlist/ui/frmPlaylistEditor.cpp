@@ -15,6 +15,7 @@
 #include "app/ui/Widgets.h"
 #include "app/ui/WindowHost.h"
 #include "app/ui/frmProgress.h"
+#include "device/PlayerModel.h"
 #include "media/ui/FileInfoPanel.h"
 #include "media/ui/PreviewChannel.h"
 #include "playlist/PlaylistExport.h"
@@ -97,7 +98,7 @@ frmPlaylistEditor::frmPlaylistEditor(QWidget* parent) : Screen("frmPlaylistEdito
     BusyCursor busy;
     setWindowTitle("Playlist editor");
     m_projectFolder = Project.ProjectFolder;
-    m_layout = playlistLayout(Project.PlayerType, Project.PlayerMode);
+    m_layout = PlayerModel::of(Project).playlistLayout();
     m_rows = new RowSet(this);
     m_model = new RowSetTableModel(this);
     m_preview = new PreviewGroup(this);
@@ -731,7 +732,7 @@ void frmPlaylistEditor::Report()
     if (m_busy)
         return;
     BusyCursor busy;
-    WritePlaylistReport(m_db, {m_projectFolder, Project.PlayerType, Project.PlayerMode, m_current}, "Playlist");
+    WritePlaylistReport(m_db, {m_projectFolder, m_layout, m_current}, "Playlist");
     const QString found = findEntryIgnoringCase(m_projectFolder, "Playlist.htm");
     if (!found.isEmpty())
         openWithDefaultApplication(AddBackslash(m_projectFolder) + found);
@@ -773,7 +774,7 @@ void frmPlaylistEditor::Save()
         m_model->setRowSet(nullptr);
         m_rows->close();
         const PlaylistExportResult result = exportPlaylists(
-            m_db, {m_projectFolder, Project.PlayerType, Project.PlayerMode, m_current}, host);
+            m_db, {m_projectFolder, m_layout, m_current}, host);
         commitError = commitPlaylistWorkingCopy(m_db, m_projectFolder);
         host.progressWindow()->close();
         if (result.hasProblems())

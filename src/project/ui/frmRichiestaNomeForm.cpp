@@ -8,6 +8,7 @@
 #include "app/ProgramEnd.h"
 #include "app/ProgramFolder.h"
 #include "app/ui/Widgets.h"
+#include "device/PlayerModel.h"
 #include "device/ui/frmPlayerConfig.h"
 #include "project/ProjectCreation.h"
 #include "project/ProjectLock.h"
@@ -115,7 +116,7 @@ void frmRichiestaNomeForm::createProject()
         return;
     }
     lockOpenProject(Project.ProjectFolder); // a folder just made: no other copy can have it open
-    if (Project.PlayerType == 3 && Project.PlayerMode == 1)
+    if (PlayerModel::of(Project).notesInputsOnCreation())
         showSiNoNotice(this, GetString("0040051"), GetString("0040054 "), GetString("0140022"));
     handOver(newProjectEditorScreen());
 }

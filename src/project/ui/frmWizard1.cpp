@@ -7,6 +7,7 @@
 #include "app/ui/TranslateForm.h"
 #include "app/ProgramFolder.h"
 #include "app/ui/Widgets.h"
+#include "device/PlayerModel.h"
 #include "project/ui/frmRichiestaNomeForm.h"
 #include "project/ui/frmWizardDin1.h"
 #include "project/ui/frmWizardModes.h"
@@ -136,7 +137,7 @@ frmWizard1::frmWizard1(QWidget* parent) : WizardScreen("frmWizard1", parent)
 
     setWindowTitle("Wizard - " + GetString("9012001"));
     TranslateForm(this, kFormNumber);
-    const QString chosen = PlayerTypeName(Project.PlayerType);
+    const QString chosen = PlayerModel::of(Project).name();
     SelectType("pic" + (chosen.isEmpty() ? QString("Security") : chosen));
 }
 
@@ -165,25 +166,25 @@ void frmWizard1::stepType(int delta)
 
 void frmWizard1::GoOn()
 {
+    const PlayerType chosen = playerTypeNamed(Project.PlayerName);
+    const PlayerModel player(chosen, 0, 0);
+    if (!player.isKnown()) {
+        showSiNoNotice(this, GetString("9011009"), GetString("9012001"), GetString("0140022"));
+        return;
+    }
+    Project.PlayerType = playerTypeNumber(chosen);
     WizardScreen* next = nullptr;
-    if (Project.PlayerName == "Security") {
-        Project.PlayerType = 1;
-        Project.PlayerConfigDesc = "Security";
+    switch (player.setupStep()) {
+    case SetupStep::ProjectName: {
+        Project.PlayerConfigDesc = player.name();
         auto* naming = new frmRichiestaNomeForm;
         naming->NonCreareDirectory = false;
         next = naming;
-    } else if (Project.PlayerName == "Din") {
-        Project.PlayerType = 2;
-        next = new frmWizardDin1;
-    } else if (Project.PlayerName == "Replay") {
-        Project.PlayerType = 3;
-        next = new frmWizardReplay1;
-    } else if (Project.PlayerName == "Panel") {
-        Project.PlayerType = 4;
-        next = new frmWizardPanel1;
-    } else {
-        showSiNoNotice(this, GetString("9011009"), GetString("9012001"), GetString("0140022"));
-        return;
+        break;
+    }
+    case SetupStep::DinConfiguration: next = new frmWizardDin1; break;
+    case SetupStep::ReplayMode: next = new frmWizardReplay1; break;
+    case SetupStep::PanelMode: next = new frmWizardPanel1; break;
     }
     next->frmDaMostrare = typeChoiceScreen();
     handOver(ScreenRef(next));

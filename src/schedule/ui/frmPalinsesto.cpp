@@ -66,7 +66,8 @@ frmPalinsesto* openScheduleEditor(QWidget* hub)
 }
 
 frmPalinsesto::frmPalinsesto(QWidget* parent)
-    : Screen("frmPalinsesto", parent), m_projectFolder(Project.ProjectFolder), m_playerMode(Project.PlayerMode)
+    : Screen("frmPalinsesto", parent), m_projectFolder(Project.ProjectFolder),
+      m_schedule(PlayerModel::of(Project).scheduleForm())
 {
     BusyCursor busy;
     setWindowTitle("Schedule");
@@ -277,13 +278,9 @@ QWidget* frmPalinsesto::buildButtonBar()
 
 void frmPalinsesto::layOutForPlayer()
 {
-    const bool panel = Project.PlayerType == 4;
-    const bool perWeekday = !panel && m_playerMode == 3;
-    m_day = perWeekday ? 1 : 0;
-    m_segmentLimit = panel ? kPanelSegmentLimit : kReplaySegmentLimit;
-    m_picFraDay->setVisible(perWeekday);
-    if (panel) {
-        // A Panel player's schedule lies within hour 00.
+    m_day = m_schedule.perWeekday ? 1 : 0;
+    m_picFraDay->setVisible(m_schedule.perWeekday);
+    if (m_schedule.withinHourZero) {
         m_txtOre->setText("00");
         m_txtOre->setReadOnly(true);
         m_txtOre->setEnabled(false);
@@ -398,9 +395,7 @@ void frmPalinsesto::AddSegment()
 {
     if (segmentLimitReached())
         return;
-    QTime start = m_db.NextStartTime(m_day);
-    if (!m_txtOre->isEnabled() && start.hour() > 0)
-        start = QTime(0, start.minute());
+    const QTime start = m_schedule.allowedStart(m_db.NextStartTime(m_day));
     const qlonglong id = m_db.AddSegmentRow(m_day, start);
     m_segment = id;
     if (id < 1)
@@ -444,9 +439,9 @@ void frmPalinsesto::DuplicateSegment()
 
 bool frmPalinsesto::segmentLimitReached()
 {
-    if (!m_segments->isOpen() || m_segments->count() < m_segmentLimit)
+    if (!m_segments->isOpen() || m_segments->count() < m_schedule.segmentLimit)
         return false;
-    showSiNoNotice(this, GetString("0140025") + " " + QString::number(m_segmentLimit) + ")", GetString("0140026"),
+    showSiNoNotice(this, GetString("0140025") + " " + QString::number(m_schedule.segmentLimit) + ")", GetString("0140026"),
                    GetString("0140022"));
     return true;
 }
@@ -606,7 +601,7 @@ void frmPalinsesto::Report()
 {
     commitPendingTimeEdit();
     const QString page =
-        WriteScheduleReport(m_db.connection(), m_projectFolder, m_playerMode, "Scheduler", GetString("0140029"));
+        WriteScheduleReport(m_db.connection(), m_projectFolder, m_schedule, "Scheduler", GetString("0140029"));
     if (!page.isEmpty())
         openWithDefaultApplication(page);
 }
@@ -634,7 +629,7 @@ void frmPalinsesto::Save()
         WindowHost host(this);
         ScheduleExportOptions options;
         options.projectFolder = m_projectFolder;
-        options.playerMode = m_playerMode;
+        options.form = m_schedule;
         result = exportSchedule(m_db, options, host);
         m_body->setEnabled(true);
         m_buttonBar->setEnabled(true);

@@ -6,6 +6,7 @@
 
 #include "app/ui/Icons.h"
 #include "app/ui/Screen.h"
+#include "device/PlayerModel.h"
 #include "schedule/ScheduleDb.h"
 
 #include <QPointer>
@@ -33,8 +34,6 @@ class frmPalinsesto : public Screen {
     Q_OBJECT
 public:
     static constexpr int kFormNumber = 14;
-    static constexpr int kReplaySegmentLimit = 128;
-    static constexpr int kPanelSegmentLimit = 60;
 
     // Loads for the open Project: makes the working copy and lays the screen out for the player.
     explicit frmPalinsesto(QWidget* parent = nullptr);
@@ -42,7 +41,7 @@ public:
 
     int currentDay() const { return m_day; }
     qlonglong currentSegment() const { return m_segment; }
-    int segmentLimit() const { return m_segmentLimit; }
+    int segmentLimit() const { return m_schedule.segmentLimit; }
     bool fileAccepted() const;
     ScheduleDb& database() { return m_db; }
 
@@ -98,14 +97,13 @@ private:
 
     ScheduleDb m_db;
     QString m_projectFolder;
-    int m_playerMode = 0;
+    ScheduleForm m_schedule;
     RowSet* m_segments = nullptr;
     RowSet* m_spots = nullptr;
     RowSetTableModel* m_segmentModel = nullptr;
     RowSetTableModel* m_spotModel = nullptr;
     int m_day = 0;
     qlonglong m_segment = 0;
-    int m_segmentLimit = kReplaySegmentLimit;
     bool m_loadingSegments = false;
     bool m_leavingTimeBox = false;
     bool m_released = false;
