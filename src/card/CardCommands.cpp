@@ -90,7 +90,7 @@ int runWriteCardCommand(const QStringList& args, QTextStream&, QTextStream& err)
     ConsoleProgress progress(err, program);
     DialogCardNotices notices(nullptr);
     ProjectRecord project;
-    readProjectFile(projectFolder, project);
+    ProjectFiles(projectFolder).readSettings(project);
     const CardWriteRequest request =
         CardWriteRequest::forProject(project, AddBackslash(QFileInfo(args[1]).absoluteFilePath()));
     const CardWriteOutcome outcome = writeCard(request, progress, notices);

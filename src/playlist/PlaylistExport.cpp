@@ -7,6 +7,7 @@
 #include "card/ProgressWindow.h"
 #include "playlist/PlaylistDb.h"
 #include "project/FileNames.h"
+#include "project/ProjectFiles.h"
 #include "report/PlaylistReport.h"
 
 #include <QDir>
@@ -26,8 +27,6 @@ namespace {
 QString fileKey(const QString& folder, const QString& name) { return folder + QChar(0) + name; }
 QString fileKey(const PlaylistRow& row) { return fileKey(row.filePath, row.fileName); }
 QString sourceOf(const PlaylistRow& row) { return AddBackslash(row.filePath) + row.fileName; }
-
-QString withoutMp3(const QString& alias) { return alias.endsWith(".mp3") ? alias.chopped(4) : alias; }
 
 void removeEntries(const QString& folder, const QStringList& nameFilters)
 {
@@ -122,8 +121,8 @@ void fillSingleForm(PlaylistFiles& files, const QList<PlaylistRow>& rows, const 
     for (const QString& name : kSingleFormFiles)
         files.declare(name);
     for (const PlaylistRow& row : rows) {
-        files.add("PLAYLIST.TXT", withoutMp3(row.alias));
-        files.add("PLAYLIST.M3U", withoutMp3(row.alias));
+        files.add("PLAYLIST.TXT", cardStem(row.alias));
+        files.add("PLAYLIST.M3U", cardStem(row.alias));
         files.add("PLAYLIST_LOCAL_.M3U", inProjectFolder.contains(fileKey(row)) ? row.fileName : sourceOf(row));
     }
 }
@@ -132,7 +131,7 @@ void fillMultiForm(PlaylistFiles& files, const QList<PlaylistRow>& rows)
 {
     for (const PlaylistRow& row : rows) {
         const QString n = QString::number(row.nPlaylist);
-        files.add(n + ".m3u", withoutMp3(row.alias));
+        files.add(n + ".m3u", cardStem(row.alias));
         files.add(n + "_LOCAL_.m3u", sourceOf(row));
     }
 }
@@ -142,12 +141,12 @@ void fillNamed(PlaylistFiles& files, const QList<PlaylistRow>& rows, QStringList
 {
     for (const PlaylistRow& row : rows) {
         const QString name = row.descript + ".m3u";
-        if (!isUsablePlaylistName(row.descript)) {
+        if (!isUsableName(row.descript)) {
             if (!refused.contains(name))
                 refused << name;
             continue;
         }
-        files.add(name, QString(row.fileName).remove(".mp3", Qt::CaseSensitive));
+        files.add(name, cardStem(row.fileName));
     }
 }
 
@@ -191,7 +190,7 @@ PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSetti
     progress.setOperazione(GetString("0070003"));
     progress.Step(0, false);
     result.reportPath = WritePlaylistReport(
-        db, {folder, settings.playerType, settings.playerMode, settings.currentPlaylist}, "Playlist");
+        db, {folder, settings.playerType, settings.playerMode, settings.currentPlaylist}, kPlaylistReportName);
 
     progress.setOperazione(GetString("0070012"));
     progress.Step(0, false);
@@ -225,7 +224,7 @@ PlaylistSaveOutcome savePlaylistsOfProject(const PlaylistExportSettings& setting
     DbConnection db("playlist-save");
     if (!openPlaylistWorkingCopy(db, settings.projectFolder)) {
         outcome.commitError = QObject::tr("the playlist database %1 cannot be opened")
-                                  .arg(savedPlaylistDatabase(settings.projectFolder));
+                                  .arg(ProjectFiles(settings.projectFolder).playlistDatabase());
         closePlaylistWorkingCopy(db, settings.projectFolder);
         return outcome;
     }

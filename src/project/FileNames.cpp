@@ -7,6 +7,31 @@
 #include <QSet>
 #include <optional>
 
+QString forbiddenCharactersShown()
+{
+    QString shown;
+    for (const char* c = kForbiddenNameCharacters; *c; ++c)
+        shown += QStringLiteral(" ") + QChar(*c);
+    return shown;
+}
+
+NameFault nameFault(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return NameFault::Blank;
+    for (const char* c = kForbiddenNameCharacters; *c; ++c)
+        if (name.contains(QChar(*c)))
+            return NameFault::ForbiddenCharacter;
+    if (trimmed == "." || trimmed == ".." || !isPlainFileName(name))
+        return NameFault::NotAFileName;
+    return NameFault::None;
+}
+
+bool isMp3Name(const QString& name) { return name.size() > 4 && name.endsWith(".mp3", Qt::CaseInsensitive); }
+
+QString cardStem(const QString& cardName) { return QString(cardName).remove(".mp3", Qt::CaseSensitive); }
+
 namespace {
 
 bool sameFileContent(const QString& a, const QString& b)
@@ -45,8 +70,8 @@ public:
         const QString source = file.source();
         if (!isPlainFileName(file.fileName))
             return {file, Step::UnsafeName, {}};
-        if (!QFileInfo(source).isFile())
-            return {file, Step::Missing, {}};
+        if (file.folder.isEmpty() || !QFileInfo(source).isFile())
+            return placeWithoutSource(file);
         const QString destination = AddBackslash(m_folder) + file.fileName;
         if (samePath(source, destination)) {
             m_holders.insert(key(file), {source, destination});
@@ -63,6 +88,20 @@ public:
     }
 
 private:
+    // A file without a folder, or gone from it: the project folder's file of that name is the one
+    // the rows mean (a read-back project has its files there only).
+    GatherPlan::Entry placeWithoutSource(const GatherFile& file)
+    {
+        using Step = GatherPlan::Step;
+        const QString present = findEntryIgnoringCase(m_folder, file.fileName);
+        const QString path = AddBackslash(m_folder) + present;
+        if (present.isEmpty() || !QFileInfo(path).isFile())
+            return {file, Step::Missing, {}};
+        if (!m_holders.contains(key(file)))
+            m_holders.insert(key(file), {path, path});
+        return {file, Step::InFolder, path};
+    }
+
     static QString key(const GatherFile& file) { return file.fileName.toLower(); }
 
     // The holder of the file's name: an earlier file of this plan or the project folder's own

@@ -5,6 +5,7 @@
 #include "device/DeviceParameters.h"
 #include "device/InputAssociations.h"
 #include "project/ProjectCreation.h"
+#include "project/FileNames.h"
 #include "project/ProjectFolder.h"
 #include "project/ProjectLock.h"
 
@@ -20,16 +21,6 @@ namespace {
 // What the card's file list looks for to tell whether the card holds a project at all.
 const QStringList kProjectFilePatterns = {"*.txt", "*.cfg", "*.mdb", "*.htm", "*.html",
                                           "*.jpg", "*.pal", "*.m3u", "*.mp3"};
-
-void readNumber(const QString& file, const char* key, int& field, const QString& fallback = {})
-{
-    bool ok = false;
-    const int value = readIniValue(file, kProjectSection, key, fallback).toInt(&ok);
-    if (ok)
-        field = value;
-}
-
-bool holds(const QString& folder, const QString& name) { return !findEntryIgnoringCase(folder, name).isEmpty(); }
 
 // A regular file at the card's root, named as the file system names it.
 struct RootFile {
@@ -65,35 +56,19 @@ QList<RootFile> rootFiles(const QString& cardPath)
 
 } // namespace
 
-void readProjectFile(const QString& folder, ProjectRecord& project)
-{
-    const QString file = projectFilePath(folder);
-    project.ProjectFolder = folder;
-    project.ProjectName = readIniValue(file, kProjectSection, "ProjectName", "");
-    if (project.ProjectName.isEmpty())
-        project.ProjectName = ExtractFileName(QDir::cleanPath(folder));
-    readNumber(file, "PlayerType", project.PlayerType);
-    project.PlayerName = PlayerTypeName(project.PlayerType);
-    readNumber(file, "PlayerConfig", project.PlayerConfig);
-    project.PlayerConfigDesc = readIniValue(file, kProjectSection, "PlayerConfigDesc", "");
-    readNumber(file, "PlayerMode", project.PlayerMode);
-    int analyzer = project.Analyzer ? 1 : 0;
-    readNumber(file, "Analyzer", analyzer, "0");
-    project.Analyzer = analyzer == 1;
-}
-
 ProjectCheck openProjectFolder(const QString& folder, ProjectRecord& project)
 {
     if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
         return ProjectCheck::NoFolder;
     project.ProjectFolder = folder;
-    if (!holds(folder, kDeviceFileName))
+    const ProjectFiles files(folder);
+    if (!files.holds(kDeviceFileName))
         return ProjectCheck::MissingDeviceFile;
-    if (!holds(folder, kProjectFileName))
+    if (!files.holds(kProjectFileName))
         return ProjectCheck::MissingProjectFile;
-    readProjectFile(folder, project);
+    files.readSettings(project);
     if (needsInputDatabase(project.PlayerType, project.PlayerConfig, project.PlayerMode)
-        && !holds(folder, kInputDatabase))
+        && !files.holds(kInputDatabase))
         return ProjectCheck::MissingInputDatabase;
     return ProjectCheck::Opened;
 }
@@ -110,22 +85,17 @@ QString missingFileName(ProjectCheck check)
 
 // ---- reading back from a memory card ----
 
-bool isUsableProjectName(const QString& name)
-{
-    return !isBlankName(name) && !hasForbiddenCharacter(name) && isPlainFileName(name);
-}
-
 CardProjectName readCardProjectName(const QString& cardPath)
 {
     CardProjectName result;
-    const QString file = findEntryIgnoringCase(cardPath, kProjectFileName);
-    const QFileInfo info(AddBackslash(cardPath) + file);
-    if (file.isEmpty() || info.isSymLink() || !info.isFile())
+    const ProjectFiles card(cardPath);
+    const QFileInfo info(card.projectFile());
+    if (!card.holds(kProjectFileName) || info.isSymLink() || !info.isFile())
         return result;
-    result.name = readIniValue(AddBackslash(cardPath) + file, kProjectSection, "ProjectName", "");
+    result.name = card.projectName();
     if (result.name.isEmpty())
         result.status = CardProjectName::Status::Empty;
-    else if (!isUsableProjectName(result.name))
+    else if (!isUsableName(result.name))
         result.status = CardProjectName::Status::NotUsable;
     else
         result.status = CardProjectName::Status::Found;
@@ -206,7 +176,7 @@ CardReadBack copyCardProject(const QString& cardPath, const QString& projectsDir
         result.status = S::EmptyName;
         return result;
     }
-    if (!isUsableProjectName(result.name)) {
+    if (!isUsableName(result.name)) {
         result.status = S::NameNotUsable;
         return result;
     }

@@ -1,6 +1,7 @@
 // The small rules behind the editor's controls, and the installed Analyzer.mp3.
 #include "device/CardReadBack.h"
 #include "device/PlayerConfigLayout.h"
+#include "playlist/PlaylistExport.h"
 #include "media/FileInfoCaptions.h"
 #include "media/Mp3Info.h"
 #include "support/TestProgram.h"
@@ -81,9 +82,9 @@ TEST(PersistenceBox, TypingChangeAndLeaveRules)
 
 TEST(PlaylistCardName, MatchesThePlaylistExport)
 {
-    EXPECT_EQ(playlistCardName(1, 1), "P01-001.mp3");
-    EXPECT_EQ(playlistCardName(1, 12), "P01-012.mp3");
-    EXPECT_EQ(playlistCardName(0, 500), "P00-500.mp3");
+    EXPECT_EQ(playlistAlias(1, 1), "P01-001.mp3");
+    EXPECT_EQ(playlistAlias(1, 12), "P01-012.mp3");
+    EXPECT_EQ(playlistAlias(0, 500), "P00-500.mp3");
     EXPECT_EQ(restoresPlaylistNames(2, 0), true);
     EXPECT_EQ(restoresPlaylistNames(4, 4), true);
     EXPECT_EQ(restoresPlaylistNames(4, 1), false);

@@ -2,6 +2,7 @@
 // progress it shows, cancelling, and the message that ends it.
 #include "card/ProgressWindow.h"
 #include "device/ProjectSave.h"
+#include "project/ProjectFiles.h"
 #include "EditorFixture.h"
 
 namespace {
@@ -269,7 +270,7 @@ TEST_F(ProjectSaveTest, ADifferentFileOfTheSameNameInTheProjectFolderIsKept)
 // Config.txt that cannot be written is named in the warning that ends the save.
 TEST_F(ProjectSaveTest, UnwrittenParameterFileIsNamedInsteadOfTheCompletedMessage)
 {
-    const QString configTxt = deviceParameterFile(Project.ProjectFolder);
+    const QString configTxt = ProjectFiles(Project.ProjectFolder).deviceFile();
     ASSERT_TRUE(QFile::remove(configTxt));
     const SaveOutcome outcome = save();
     EXPECT_FALSE(outcome.completed());

@@ -58,7 +58,7 @@ protected:
         record.PlayerConfig = config;
         record.PlayerMode = mode;
         record.PlayerConfigDesc = PlayerTypeName(type) + " test";
-        ASSERT_TRUE(saveProjectFile(record));
+        ASSERT_TRUE(ProjectFiles(record.ProjectFolder).saveSettings(record));
         ASSERT_TRUE(QFile::copy(program.path("Defaults/" + templateFileName(type, config, mode)), folder + "/Config.txt"));
         for (const QString& database : databasesFor(type, config, mode))
             ASSERT_TRUE(QFile::copy(program.path("source.mdb"), folder + "/" + database));

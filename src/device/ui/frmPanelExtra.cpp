@@ -1,4 +1,5 @@
 #include "device/DeviceParameters.h"
+#include "project/ProjectFiles.h"
 #include "device/ui/frmPanelExtra.h"
 
 #include "app/AppState.h"
@@ -25,7 +26,7 @@ constexpr int kInputsMode = 1; // the only mode in which the motion sensor is of
 frmPanelExtra::frmPanelExtra(QWidget* parent) : ModalScreen(parent)
 {
     BusyCursor busy;
-    m_configTxt = deviceParameterFile(Project.ProjectFolder);
+    m_configTxt = ProjectFiles(Project.ProjectFolder).deviceFile();
     setObjectName("frmPanelExtra");
     setWindowTitle("Panel Player extra parameters");
     m_lists = panelExtraLists();

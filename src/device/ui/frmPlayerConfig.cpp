@@ -102,10 +102,10 @@ void frmPlayerConfig::Load()
     m_inputArea->setFolder(QFileInfo(folder).isDir() ? folder : QDir::homePath());
 
     const bool replayMode9 = Project.PlayerType == kReplay && Project.PlayerMode == 9;
-    showParameters(readEditorParameters(deviceParameterFile(Project.ProjectFolder), replayMode9));
+    showParameters(readEditorParameters(ProjectFiles(Project.ProjectFolder).deviceFile(), replayMode9));
     (Project.Analyzer ? control<QRadioButton>("opt_Analizer_On") : control<QRadioButton>("optAlalizer_Off"))
         ->setChecked(true);
-    m_reportPath = Project.ProjectFolder + "/" + Project.ProjectName + ".htm";
+    m_reportPath = ProjectFiles(Project.ProjectFolder).report(Project.ProjectName);
 
     arrangeSections();
     if (replayMode9) {
@@ -113,7 +113,7 @@ void frmPlayerConfig::Load()
         control<QRadioButton>("optMPLL_NoLoop")->setText("6 - " + GetString("0040043"));
     }
     if (Project.PlayerType == kPanel)
-        Project.Use485 = ReadIni(projectFilePath(Project.ProjectFolder), "Config", "Use485", "0") == "1";
+        Project.Use485 = ProjectFiles(Project.ProjectFolder).use485();
     applySerialTexts();
     m_inputArea->setVisible(!NoInputMode());
     setTipoPlayer(Project.PlayerConfigDesc);
@@ -313,7 +313,7 @@ bool frmPlayerConfig::AggiornaFile_ConfigTXT()
 {
     // A value still being typed is settled as leaving the box would (at most 255).
     commitPersistenceBox();
-    return writeEditorParameters(deviceParameterFile(Project.ProjectFolder), currentParameters(), m_layout.sections);
+    return writeEditorParameters(ProjectFiles(Project.ProjectFolder).deviceFile(), currentParameters(), m_layout.sections);
 }
 
 void frmPlayerConfig::AggiornaPercorsoMemoryCard()
@@ -418,7 +418,7 @@ void frmPlayerConfig::Report()
 {
     BusyCursor busy;
     // The report shows the parameters of Config.txt: one that was not written would be reported wrongly.
-    QString unwritten = deviceParameterFile(Project.ProjectFolder);
+    QString unwritten = ProjectFiles(Project.ProjectFolder).deviceFile();
     if (AggiornaFile_ConfigTXT()) {
         unwritten = m_reportPath;
         if (!WriteProjectReport(projectReportContent(Project, m_layout.analyzer, reopenedAssociations())).isEmpty()) {
