@@ -30,7 +30,10 @@ NameFault nameFault(const QString& name)
 
 bool isMp3Name(const QString& name) { return name.size() > 4 && name.endsWith(".mp3", Qt::CaseInsensitive); }
 
-QString cardStem(const QString& cardName) { return QString(cardName).remove(".mp3", Qt::CaseSensitive); }
+QString cardStem(const QString& cardName)
+{
+    return cardName.endsWith(".mp3", Qt::CaseInsensitive) ? cardName.chopped(4) : cardName;
+}
 
 namespace {
 

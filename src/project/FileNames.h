@@ -36,9 +36,9 @@ inline bool isUsableName(const QString& name) { return nameFault(name) == NameFa
 
 // A card name the player plays: something before ".mp3" (in any case).
 bool isMp3Name(const QString& name);
-// What the playlist and schedule files list for a card name: the name with every ".mp3" in exactly
-// that letter case removed. Card names the program makes end in ".mp3" and hold it once; a named
-// playlist lists its files' own names, where "Jingle.MP3" stays as it is, as the players read it.
+// What the playlist and schedule files list for a card name: the name without its final ".mp3" (in
+// any case), which the player puts back to find the file on the card ("a.mp3.mp3" lists "a.mp3").
+// A name that does not end so is listed whole.
 QString cardStem(const QString& cardName);
 
 // ---- gathering ----

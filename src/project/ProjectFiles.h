@@ -4,6 +4,7 @@
 // "config.cfg" or "Playlist.mdb"); a file that is not there yet gets the name given here.
 
 #include "app/AppState.h"
+#include "app/Helpers.h"
 #include "app/Ini.h"
 
 #include <QList>
@@ -39,9 +40,11 @@ public:
     QString deviceFile() const { return path(kDeviceFileName); }
     QString inputDatabase() const { return path(kInputDatabase); }
     QString playlistDatabase() const { return path(kPlaylistDatabase); }
-    QString workingPlaylistDatabase() const { return path(kWorkingPlaylistDatabase); }
+    // The editors' working copies are made afresh under these very names (WorkingCopy takes an
+    // entry spelled otherwise for the same file).
+    QString workingPlaylistDatabase() const { return AddBackslash(m_folder) + kWorkingPlaylistDatabase; }
     QString schedulerDatabase() const { return path(kSchedulerDatabase); }
-    QString workingSchedulerDatabase() const { return path(kSchedulerWorkingCopy); }
+    QString workingSchedulerDatabase() const { return AddBackslash(m_folder) + kSchedulerWorkingCopy; }
     // The HTML report `name` + ".htm": the project's own report carries the project's name.
     QString report(const QString& name) const { return path(name + ".htm"); }
 

@@ -61,8 +61,8 @@ TEST(CardNames, StemsAndMp3Names)
         bool mp3;
     } cases[] = {
         {"P01-003.mp3", "P01-003", true},  {"FILE0001.mp3", "FILE0001", true}, {"5.mp3", "5", true},
-        {"Jingle.MP3", "Jingle.MP3", true}, {"a.mp3.mp3", "a", true},          {"song", "song", false},
-        {".mp3", "", false},                {"mp3", "mp3", false},             {"x.mp3.wav", "x.wav", false},
+        {"Jingle.MP3", "Jingle", true},     {"a.mp3.mp3", "a.mp3", true},      {"song", "song", false},
+        {".mp3", "", false},                {"mp3", "mp3", false},             {"x.mp3.wav", "x.mp3.wav", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cardStem(c.name), c.stem) << c.name;
