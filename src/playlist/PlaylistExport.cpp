@@ -49,7 +49,7 @@ public:
         QStringList failed;
         for (const QString& key : m_order) {
             const auto& [name, content] = m_files[key];
-            if (!writeLinesAtomically(AddBackslash(folder) + name, content))
+            if (!writeLinesAtomically(ProjectFiles(folder).path(name), content))
                 failed << name;
         }
         return failed;

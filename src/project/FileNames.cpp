@@ -1,5 +1,7 @@
 #include "project/FileNames.h"
 
+#include "project/ProjectFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -96,9 +98,8 @@ private:
     GatherPlan::Entry placeWithoutSource(const GatherFile& file)
     {
         using Step = GatherPlan::Step;
-        const QString present = findEntryIgnoringCase(m_folder, file.fileName);
-        const QString path = AddBackslash(m_folder) + present;
-        if (present.isEmpty() || !QFileInfo(path).isFile())
+        const QString path = fileInFolder(file.fileName);
+        if (path.isEmpty())
             return {file, Step::Missing, {}};
         if (!m_holders.contains(key(file)))
             m_holders.insert(key(file), {path, path});
@@ -106,6 +107,13 @@ private:
     }
 
     static QString key(const GatherFile& file) { return file.fileName.toLower(); }
+
+    // The project folder's file of that name, in any case; empty when it has none.
+    QString fileInFolder(const QString& name) const
+    {
+        const QString path = ProjectFiles(m_folder).path(name);
+        return QFileInfo(path).isFile() ? path : QString();
+    }
 
     // The holder of the file's name: an earlier file of this plan or the project folder's own
     // entry. An entry that is not a file (a folder) holds nothing: the copy over it fails and is
@@ -115,11 +123,8 @@ private:
         const auto planned = m_holders.constFind(key(file));
         if (planned != m_holders.constEnd())
             return *planned;
-        const QString present = findEntryIgnoringCase(m_folder, file.fileName);
-        if (present.isEmpty())
-            return std::nullopt;
-        const QString path = AddBackslash(m_folder) + present;
-        if (!QFileInfo(path).isFile())
+        const QString path = fileInFolder(file.fileName);
+        if (path.isEmpty())
             return std::nullopt;
         const NameHolder holder{path, path};
         m_holders.insert(key(file), holder);
