@@ -90,7 +90,7 @@ CardProjectName readCardProjectName(const QString& cardPath)
     CardProjectName result;
     const ProjectFiles card(cardPath);
     const QFileInfo info(card.projectFile());
-    if (!card.holds(kProjectFileName) || info.isSymLink() || !info.isFile())
+    if (info.isSymLink() || !info.isFile())
         return result;
     result.name = card.projectName();
     if (result.name.isEmpty())
