@@ -66,14 +66,6 @@ QStringList mp3FilesIn(const QString& folder)
     return QDir(folder).entryList({"*.mp3"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
 
-bool hasForbiddenCharacter(const QString& name)
-{
-    for (const char* c = kForbiddenNameCharacters; *c; ++c)
-        if (name.contains(QChar(*c)))
-            return true;
-    return false;
-}
-
 bool isPlainFileName(const QString& name)
 {
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\')

@@ -20,11 +20,6 @@ QString findEntryIgnoringCase(const QString& folder, const QString& name);
 // case; empty for an empty or missing folder.
 QStringList mp3FilesIn(const QString& folder);
 
-// The characters that a name the user gives (a project, a named playlist) may not hold, since it
-// becomes a file or folder name; tested in this order.
-inline constexpr char kForbiddenNameCharacters[] = "\\/:?\"<>|";
-bool hasForbiddenCharacter(const QString& name);
-
 // True for a name that can be joined to a folder without leaving it: not empty, no / or '\',
 // not "." or "..".
 bool isPlainFileName(const QString& name);

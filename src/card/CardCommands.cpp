@@ -49,7 +49,7 @@ int runWriteCardCommand(const QStringList& args, QTextStream&, QTextStream& err)
     chooseLanguage();
     TerminalHost host(err, program);
     ProjectRecord project;
-    readProjectFile(projectFolder, project);
+    ProjectFiles(projectFolder).readSettings(project);
     const CardWriteRequest request =
         CardWriteRequest::forProject(project, AddBackslash(QFileInfo(args[1]).absoluteFilePath()));
     const CardWriteOutcome outcome = writeCard(request, host);

@@ -10,6 +10,7 @@
 #include "card/FileCopy.h"
 #include "card/DiskSpace.h"
 #include "app/ProgressWindow.h"
+#include "project/FileNames.h"
 #include "project/ProjectFolder.h"
 
 #include <QDir>
@@ -90,7 +91,8 @@ private:
     QString sourceOf(const QString& alias, const QString& filePath, const QString& fileName) const;
     void stopForMissingFile(const QString& path);
 
-    QString projectPath(const QString& name) const { return AddBackslash(m_request.projectFolder) + name; }
+    // The project folder's entry of that name, in any case.
+    QString projectPath(const QString& name) const { return ProjectFiles(m_request.projectFolder).path(name); }
     // The card's own entry of that name when it has one in another case, so a card folder on a
     // case-sensitive file system does not end up with two spellings of one file.
     QString cardPath(const QString& name) const
@@ -177,13 +179,13 @@ void CardWriter::cardWentAway(const QString& reason)
 
 void CardWriter::copyFixedFile(const QString& name, const QString& cardName, bool required)
 {
-    const QString entry = findEntryIgnoringCase(m_request.projectFolder, name);
-    if (entry.isEmpty() || !QFileInfo(projectPath(entry)).isFile()) {
+    const QString source = projectPath(name);
+    if (!QFileInfo(source).isFile()) {
         if (required)
             m_outcome.problems.append({cardName, QObject::tr("the project folder holds no such file")});
         return;
     }
-    copyNow({{projectPath(entry), cardPath(cardName)}});
+    copyNow({{source, cardPath(cardName)}});
 }
 
 void CardWriter::copyDatabases()
@@ -200,7 +202,7 @@ void CardWriter::copyDatabases()
 void CardWriter::copyProjectFiles()
 {
     setStep("0070015", true);
-    copyFixedFile("Config.txt", "Config.txt", true);
+    copyFixedFile(kDeviceFileName, kDeviceFileName, true);
     copyFixedFile(kProjectFileName, kProjectFileName, true);
 }
 
@@ -271,14 +273,14 @@ bool CardWriter::planInputFiles()
 
 bool CardWriter::planRowFiles(const char* database, const QString& select)
 {
-    const QString entry = findEntryIgnoringCase(m_request.projectFolder, database);
-    if (entry.isEmpty())
+    if (!ProjectFiles(m_request.projectFolder).holds(database))
         return true;
     // A database that cannot be read names files that would be missing from the card unseen.
+    const QString file = projectPath(database);
     DbConnection connection("card-write");
     RowSet rows;
-    if (!connection.open(projectPath(entry)) || !rows.open(connection, select)) {
-        m_outcome.problems.append({entry, connection.lastError().text(), true});
+    if (!connection.open(file) || !rows.open(connection, select)) {
+        m_outcome.problems.append({ExtractFileName(file), connection.lastError().text(), true});
         return true;
     }
     for (rows.moveFirst(); rows.hasCurrentRow(); rows.moveNext()) {
@@ -320,9 +322,9 @@ QString CardWriter::sourceOf(const QString& alias, const QString& filePath, cons
     // inputs, under their own names again once the editor has opened it; a saved project may hold
     // copies of the input files under their own names.
     const QStringList candidates = {
-        projectPath(findEntryIgnoringCase(m_request.projectFolder, alias)),
+        projectPath(alias),
         AddBackslash(filePath) + fileName,
-        projectPath(findEntryIgnoringCase(m_request.projectFolder, fileName)),
+        projectPath(fileName),
     };
     for (const QString& candidate : candidates)
         if (!ExtractFileName(candidate).isEmpty() && QFileInfo(candidate).isFile())
@@ -431,8 +433,7 @@ bool isUsableCardRow(const QString& alias, const QString& fileName)
 {
     // Every card name a row can have is an MP3 name: a row naming Config.txt or a database would
     // put its audio over that file of the card.
-    const bool mp3CardName = alias.size() > 4 && alias.endsWith(".mp3", Qt::CaseInsensitive);
-    return mp3CardName && isPlainFileName(alias) && isPlainFileName(fileName);
+    return isMp3Name(alias) && isPlainFileName(alias) && isPlainFileName(fileName);
 }
 
 CardWriteOutcome writeCard(const CardWriteRequest& request, OperationHost& host)

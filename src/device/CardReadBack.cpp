@@ -3,6 +3,8 @@
 #include "app/Database.h"
 #include "app/Helpers.h"
 #include "app/RowSet.h"
+#include "playlist/PlaylistExport.h"
+#include "project/FileNames.h"
 #include "project/ProjectFolder.h"
 
 #include <QFile>
@@ -26,8 +28,8 @@ bool renameInFolder(const QString& folder, const QString& from, const QString& t
 // missing or is not a playlist database.
 bool openFirstPlaylist(const QString& projectFolder, DbConnection& db, RowSet& rows)
 {
-    const QString database = findEntryIgnoringCase(projectFolder, kPlaylistDatabase);
-    return !database.isEmpty() && db.open(AddBackslash(projectFolder) + database)
+    const ProjectFiles files(projectFolder);
+    return files.holds(kPlaylistDatabase) && db.open(files.playlistDatabase())
         && rows.open(db, "SELECT * FROM [List] WHERE [NPlaylist]=? ORDER BY [NPlaylist],[Pos] ASC", {1});
 }
 
@@ -39,7 +41,7 @@ NameRestore restoreInputFileNames(const QString& projectFolder, const QList<Inpu
     for (const InputAssociation& row : rows) {
         // Only MP3 files get their names back: an alias naming Config.txt or a database would
         // take that file out of the project.
-        if (!row.hasPlainNames() || !row.alias.endsWith(".mp3", Qt::CaseInsensitive)) {
+        if (!row.hasPlainNames() || !isMp3Name(row.alias)) {
             result.skipped << row.describe();
             continue;
         }
@@ -47,12 +49,6 @@ NameRestore restoreInputFileNames(const QString& projectFolder, const QList<Inpu
             ++result.renamed;
     }
     return result;
-}
-
-QString playlistCardName(int playlist, int position)
-{
-    return "P" + PadWithZeros(QString::number(playlist), 2) + "-" + PadWithZeros(QString::number(position), 3)
-        + ".mp3";
 }
 
 NameRestore restorePlaylistFileNames(const QString& projectFolder)
@@ -67,10 +63,10 @@ NameRestore restorePlaylistFileNames(const QString& projectFolder)
         const int position = rows.value("Pos").toInt();
         const QString fileName = rows.value("FileName").toString();
         if (!isPlainFileName(fileName)) {
-            result.skipped << playlistCardName(playlist, position) + " (" + fileName + ")";
+            result.skipped << playlistAlias(playlist, position) + " (" + fileName + ")";
             continue;
         }
-        if (renameInFolder(projectFolder, playlistCardName(playlist, position), fileName))
+        if (renameInFolder(projectFolder, playlistAlias(playlist, position), fileName))
             ++result.renamed;
     }
     return result;
@@ -78,7 +74,7 @@ NameRestore restorePlaylistFileNames(const QString& projectFolder)
 
 bool playlistNamesReadable(const QString& projectFolder)
 {
-    if (findEntryIgnoringCase(projectFolder, kPlaylistDatabase).isEmpty())
+    if (!ProjectFiles(projectFolder).holds(kPlaylistDatabase))
         return true;
     DbConnection db(QStringLiteral("readback"));
     RowSet rows;

@@ -18,10 +18,6 @@ struct NameRestore {
 // Alias is not an ".mp3" name is skipped.
 NameRestore restoreInputFileNames(const QString& projectFolder, const QList<InputAssociation>& rows);
 
-// The card name the playlist export gives the entry at `position` of playlist `playlist`:
-// "P" + two digits + "-" + three digits + ".mp3", for example P01-007.mp3.
-QString playlistCardName(int playlist, int position);
-
 // Renames the files of the first playlist of the folder's playlist.mdb from their card names to
 // their own names. Nothing happens when the database is missing or cannot be read.
 NameRestore restorePlaylistFileNames(const QString& projectFolder);

@@ -59,12 +59,6 @@ QString levelText(const char* const (&table)[21], int position)
 
 } // namespace
 
-QString deviceParameterFile(const QString& projectFolder)
-{
-    const QString existing = findEntryIgnoringCase(projectFolder, kDeviceFileName);
-    return AddBackslash(projectFolder) + (existing.isEmpty() ? QString(kDeviceFileName) : existing);
-}
-
 QString readDeviceParameter(const QString& configTxt, const QString& key)
 {
     return ReadIni(configTxt, kDeviceSection, key, "");

@@ -12,10 +12,6 @@
 #include <optional>
 
 inline constexpr const char* kDeviceSection = "Config";
-inline constexpr const char* kDeviceFileName = "Config.txt";
-
-// The project's Config.txt: the existing entry of the folder whatever its case, else "Config.txt".
-QString deviceParameterFile(const QString& projectFolder);
 
 // One entry of section "Config": ReadIni with an empty default (a missing file is created after
 // ReadIni's warning), WriteIni (a missing file stays missing; false when nothing was written).

@@ -22,10 +22,10 @@ bool InputAssociations::open(const QString& projectFolder)
 {
     close();
     m_ownError.clear();
-    const QString name = findEntryIgnoringCase(projectFolder, kInputDatabase);
-    if (name.isEmpty())
+    const ProjectFiles files(projectFolder);
+    if (!files.holds(kInputDatabase))
         return fail(QObject::tr("%1 is missing from the project folder").arg(kInputDatabase));
-    if (!m_db.open(AddBackslash(projectFolder) + name))
+    if (!m_db.open(files.inputDatabase()))
         return false;
     return m_rows.open(m_db, kSelect);
 }

@@ -56,19 +56,19 @@ InputCopyPlan planInputCopies(const QString& projectFolder, const QList<InputAss
             plan.skippedRows << row.describe();
             continue;
         }
-        const GatherFile file{row.fileName, row.filePath};
-        if (row.filePath.isEmpty() || !QFileInfo(file.source()).isFile()) {
-            // Already in the project folder (read back from a card): nothing to copy.
-            if (!findEntryIgnoringCase(projectFolder, row.fileName).isEmpty())
-                continue;
-            plan.missingFile = row.fileName;
-            return plan;
-        }
-        files.append(file);
+        files.append({row.fileName, row.filePath});
     }
     if (!analyzerFolder.isEmpty())
         files.append({kAnalyzerFile, analyzerFolder});
     plan.gathering = planGathering(projectFolder, files);
+    const GatherFile analyzer{kAnalyzerFile, analyzerFolder};
+    for (const GatherPlan::Entry& entry : plan.gathering.entries) {
+        const bool isAnalyzer = entry.file.fileName == analyzer.fileName && entry.file.folder == analyzer.folder;
+        if (entry.step == GatherPlan::Step::Missing && !isAnalyzer) {
+            plan.missingFile = entry.file.fileName;
+            break;
+        }
+    }
     return plan;
 }
 
@@ -80,17 +80,18 @@ SaveOutcome saveProject(ProjectSaveJob& job, OperationHost& host)
     progress.setOperazione(GetString("0070002"));
     progress.ProgMax = 2;
     progress.Progresso(1);
-    if (!saveProjectFile(project))
-        outcome.failedFiles << projectFilePath(project.ProjectFolder);
+    const ProjectFiles files(project.ProjectFolder);
+    if (!files.saveSettings(project))
+        outcome.failedFiles << files.projectFile();
 
     if (!host.cancelled()) {
-        const QString configTxt = deviceParameterFile(project.ProjectFolder);
+        const QString configTxt = files.deviceFile();
         if (!writeEditorParameters(configTxt, job.parameters, job.shown))
             outcome.failedFiles << configTxt;
         progress.setOperazione(GetString("0070003"));
         progress.Step(0, false);
         if (WriteProjectReport(projectReportContent(project, job.showsAnalyzer, job.inputs)).isEmpty())
-            outcome.failedFiles << AddBackslash(project.ProjectFolder) + project.ProjectName + ".htm";
+            outcome.failedFiles << files.report(project.ProjectName);
 
         if (!host.cancelled()) {
             progress.setShown(false);

@@ -61,5 +61,3 @@ QList<ParameterList> serialPortLists()
 }
 
 bool isSerialKeyUsed(const QString& key, bool tipo232) { return !(tipo232 && key == "CMAD"); }
-
-bool isUse485On(const QString& storedText) { return wholeNumber(storedText) == 1; }

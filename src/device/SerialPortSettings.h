@@ -9,6 +9,3 @@ QList<ParameterList> serialPortLists();
 
 // CMAD is the RS-485 address: the RS-232 mode neither reads nor writes it.
 bool isSerialKeyUsed(const QString& key, bool tipo232);
-
-// Use485 of Config.cfg as read with the default "0": on only when it is the number 1.
-bool isUse485On(const QString& storedText);

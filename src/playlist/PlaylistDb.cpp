@@ -180,17 +180,6 @@ bool PlaylistDb::DeletePlaylist(int n) const
     return entries && name;
 }
 
-bool isUsablePlaylistName(const QString& name)
-{
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty() || trimmed == "." || trimmed == "..")
-        return false;
-    for (const char* c = kForbiddenNameCharacters; *c; ++c)
-        if (name.contains(QChar(*c)))
-            return false;
-    return isPlainFileName(name);
-}
-
 std::mt19937 clockSeededEngine()
 {
     const auto ticks = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
@@ -202,24 +191,15 @@ std::mt19937 clockSeededEngine()
 
 namespace {
 
-QString projectFile(const QString& projectFolder, const QString& name)
-{
-    const QString found = findEntryIgnoringCase(projectFolder, name);
-    return AddBackslash(projectFolder) + (found.isEmpty() ? name : found);
-}
-
 WorkingCopy playlistWorkingCopy(DbConnection& db, const QString& projectFolder)
 {
     if (projectFolder.isEmpty())
         return WorkingCopy(db, {}, {});
-    return WorkingCopy(db, savedPlaylistDatabase(projectFolder), AddBackslash(projectFolder) + kWorkingPlaylistDatabase);
+    const ProjectFiles files(projectFolder);
+    return WorkingCopy(db, files.playlistDatabase(), files.workingPlaylistDatabase());
 }
 
 } // namespace
-
-QString savedPlaylistDatabase(const QString& projectFolder) { return projectFile(projectFolder, kPlaylistDatabase); }
-
-QString workingPlaylistDatabase(const QString& projectFolder) { return projectFile(projectFolder, kWorkingPlaylistDatabase); }
 
 bool openPlaylistWorkingCopy(DbConnection& db, const QString& projectFolder)
 {

@@ -86,20 +86,11 @@ private:
     DbConnection& m_db;
 };
 
-// True for a name that can stand as "<name>.m3u" in a folder: not blank, none of the forbidden
-// characters, not "." or "..".
-bool isUsablePlaylistName(const QString& name);
-
 // A random engine seeded from the clock (and the system's entropy source), one per shuffle.
 std::mt19937 clockSeededEngine();
 
 // ---- the working copy ----
 
-inline constexpr const char* kWorkingPlaylistDatabase = "tmpPlaylist.mdb";
-
-// The project folder's playlist.mdb whatever its case ("Playlist.mdb"), else the default name.
-QString savedPlaylistDatabase(const QString& projectFolder);
-QString workingPlaylistDatabase(const QString& projectFolder);
 // Replaces the working copy (any spelling of its name, with the journal files of an interrupted
 // session) by a fresh copy of playlist.mdb and opens `db` on it.
 bool openPlaylistWorkingCopy(DbConnection& db, const QString& projectFolder);

@@ -9,6 +9,7 @@
 #include "app/ProgressWindow.h"
 #include "playlist/PlaylistDb.h"
 #include "project/FileNames.h"
+#include "project/ProjectFiles.h"
 #include "report/PlaylistReport.h"
 
 #include <QDir>
@@ -28,8 +29,6 @@ namespace {
 QString fileKey(const QString& folder, const QString& name) { return folder + QChar(0) + name; }
 QString fileKey(const PlaylistRow& row) { return fileKey(row.filePath, row.fileName); }
 QString sourceOf(const PlaylistRow& row) { return AddBackslash(row.filePath) + row.fileName; }
-
-QString withoutMp3(const QString& alias) { return alias.endsWith(".mp3") ? alias.chopped(4) : alias; }
 
 void removeEntries(const QString& folder, const QStringList& nameFilters)
 {
@@ -52,7 +51,7 @@ public:
         QStringList failed;
         for (const QString& key : m_order) {
             const auto& [name, content] = m_files[key];
-            if (!writeLinesAtomically(AddBackslash(folder) + name, content))
+            if (!writeLinesAtomically(ProjectFiles(folder).path(name), content))
                 failed << name;
         }
         return failed;
@@ -125,8 +124,8 @@ void fillSingleForm(PlaylistFiles& files, const QList<PlaylistRow>& rows, const 
     for (const QString& name : kSingleFormFiles)
         files.declare(name);
     for (const PlaylistRow& row : rows) {
-        files.add("PLAYLIST.TXT", withoutMp3(row.alias));
-        files.add("PLAYLIST.M3U", withoutMp3(row.alias));
+        files.add("PLAYLIST.TXT", cardStem(row.alias));
+        files.add("PLAYLIST.M3U", cardStem(row.alias));
         files.add("PLAYLIST_LOCAL_.M3U", inProjectFolder.contains(fileKey(row)) ? row.fileName : sourceOf(row));
     }
 }
@@ -135,7 +134,7 @@ void fillMultiForm(PlaylistFiles& files, const QList<PlaylistRow>& rows)
 {
     for (const PlaylistRow& row : rows) {
         const QString n = QString::number(row.nPlaylist);
-        files.add(n + ".m3u", withoutMp3(row.alias));
+        files.add(n + ".m3u", cardStem(row.alias));
         files.add(n + "_LOCAL_.m3u", sourceOf(row));
     }
 }
@@ -145,12 +144,12 @@ void fillNamed(PlaylistFiles& files, const QList<PlaylistRow>& rows, QStringList
 {
     for (const PlaylistRow& row : rows) {
         const QString name = row.descript + ".m3u";
-        if (!isUsablePlaylistName(row.descript)) {
+        if (!isUsableName(row.descript)) {
             if (!refused.contains(name))
                 refused << name;
             continue;
         }
-        files.add(name, QString(row.fileName).remove(".mp3", Qt::CaseSensitive));
+        files.add(name, cardStem(row.fileName));
     }
 }
 
@@ -193,7 +192,7 @@ PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSetti
 
     progress.setOperazione(GetString("0070003"));
     progress.Step(0, false);
-    result.reportPath = WritePlaylistReport(db, {folder, layout, settings.currentPlaylist}, "Playlist");
+    result.reportPath = WritePlaylistReport(db, {folder, layout, settings.currentPlaylist}, kPlaylistReportName);
 
     progress.setOperazione(GetString("0070012"));
     progress.Step(0, false);
@@ -227,7 +226,7 @@ PlaylistSaveOutcome savePlaylistsOfProject(const PlaylistExportSettings& setting
     DbConnection db("playlist-save");
     if (!openPlaylistWorkingCopy(db, settings.projectFolder)) {
         outcome.commitError = QObject::tr("the playlist database %1 cannot be opened")
-                                  .arg(savedPlaylistDatabase(settings.projectFolder));
+                                  .arg(ProjectFiles(settings.projectFolder).playlistDatabase());
         closePlaylistWorkingCopy(db, settings.projectFolder);
         return outcome;
     }

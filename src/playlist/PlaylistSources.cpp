@@ -4,13 +4,12 @@
 #include "app/TextFile.h"
 #include "media/Mp3Info.h"
 #include "playlist/PlaylistModes.h"
+#include "project/FileNames.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
-bool isMp3Name(const QString& name) { return name.endsWith(".mp3", Qt::CaseInsensitive) && name.size() > 4; }
 
 // The folder a playlist line names, made absolute against the playlist's own folder.
 QString lineFolder(const QString& line, const QString& playlistFolder)

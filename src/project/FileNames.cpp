@@ -1,11 +1,41 @@
 #include "project/FileNames.h"
 
+#include "project/ProjectFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QObject>
 #include <QSet>
 #include <optional>
+
+QString forbiddenCharactersShown()
+{
+    QString shown;
+    for (const char* c = kForbiddenNameCharacters; *c; ++c)
+        shown += QStringLiteral(" ") + QChar(*c);
+    return shown;
+}
+
+NameFault nameFault(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return NameFault::Blank;
+    for (const char* c = kForbiddenNameCharacters; *c; ++c)
+        if (name.contains(QChar(*c)))
+            return NameFault::ForbiddenCharacter;
+    if (trimmed == "." || trimmed == ".." || !isPlainFileName(name))
+        return NameFault::NotAFileName;
+    return NameFault::None;
+}
+
+bool isMp3Name(const QString& name) { return name.size() > 4 && name.endsWith(".mp3", Qt::CaseInsensitive); }
+
+QString cardStem(const QString& cardName)
+{
+    return cardName.endsWith(".mp3", Qt::CaseInsensitive) ? cardName.chopped(4) : cardName;
+}
 
 namespace {
 
@@ -45,8 +75,8 @@ public:
         const QString source = file.source();
         if (!isPlainFileName(file.fileName))
             return {file, Step::UnsafeName, {}};
-        if (!QFileInfo(source).isFile())
-            return {file, Step::Missing, {}};
+        if (file.folder.isEmpty() || !QFileInfo(source).isFile())
+            return placeWithoutSource(file);
         const QString destination = AddBackslash(m_folder) + file.fileName;
         if (samePath(source, destination)) {
             m_holders.insert(key(file), {source, destination});
@@ -63,7 +93,27 @@ public:
     }
 
 private:
+    // A file without a folder, or gone from it: the project folder's file of that name is the one
+    // the rows mean (a read-back project has its files there only).
+    GatherPlan::Entry placeWithoutSource(const GatherFile& file)
+    {
+        using Step = GatherPlan::Step;
+        const QString path = fileInFolder(file.fileName);
+        if (path.isEmpty())
+            return {file, Step::Missing, {}};
+        if (!m_holders.contains(key(file)))
+            m_holders.insert(key(file), {path, path});
+        return {file, Step::InFolder, path};
+    }
+
     static QString key(const GatherFile& file) { return file.fileName.toLower(); }
+
+    // The project folder's file of that name, in any case; empty when it has none.
+    QString fileInFolder(const QString& name) const
+    {
+        const QString path = ProjectFiles(m_folder).path(name);
+        return QFileInfo(path).isFile() ? path : QString();
+    }
 
     // The holder of the file's name: an earlier file of this plan or the project folder's own
     // entry. An entry that is not a file (a folder) holds nothing: the copy over it fails and is
@@ -73,11 +123,8 @@ private:
         const auto planned = m_holders.constFind(key(file));
         if (planned != m_holders.constEnd())
             return *planned;
-        const QString present = findEntryIgnoringCase(m_folder, file.fileName);
-        if (present.isEmpty())
-            return std::nullopt;
-        const QString path = AddBackslash(m_folder) + present;
-        if (!QFileInfo(path).isFile())
+        const QString path = fileInFolder(file.fileName);
+        if (path.isEmpty())
             return std::nullopt;
         const NameHolder holder{path, path};
         m_holders.insert(key(file), holder);

@@ -37,13 +37,13 @@ void copyPicture(const ProjectRecord& project, const QString& programFolder)
     if (!isPlainFileName(project.PlayerName))
         return;
     const QString name = project.PlayerName + ".gif";
-    copyOneFile(AddBackslash(AddBackslash(programFolder) + "Pictures") + name, AddBackslash(project.ProjectFolder) + name);
+    copyOneFile(AddBackslash(AddBackslash(programFolder) + "Pictures") + name, ProjectFiles(project.ProjectFolder).path(name));
 }
 
 QString copyTemplate(const ProjectRecord& project, const QString& programFolder)
 {
-    const QString existing = findEntryIgnoringCase(project.ProjectFolder, kDeviceFileName);
-    if (!existing.isEmpty() && !QFile::remove(AddBackslash(project.ProjectFolder) + existing))
+    const ProjectFiles files(project.ProjectFolder);
+    if (files.holds(kDeviceFileName) && !QFile::remove(files.deviceFile()))
         return "the old Config.txt cannot be removed";
     const QString name = PlayerModel::of(project).templateFileName();
     if (name.isEmpty())
@@ -51,7 +51,7 @@ QString copyTemplate(const ProjectRecord& project, const QString& programFolder)
     const QString defaults = AddBackslash(programFolder) + "Defaults";
     const QString entry = findEntryIgnoringCase(defaults, name);
     return copyOneFile(AddBackslash(defaults) + (entry.isEmpty() ? name : entry),
-                       AddBackslash(project.ProjectFolder) + kDeviceFileName);
+                       files.path(kDeviceFileName));
 }
 
 } // namespace
@@ -67,8 +67,6 @@ ProjectCreation makeProjectFolder(const QString& folder)
     return failed(ProjectCreation::Failure::FolderNotCreated, QString::fromStdString(error.message()), error.value());
 }
 
-bool isBlankName(const QString& name) { return name.trimmed().isEmpty(); }
-
 QString projectFolderFor(const QString& projectsDir, const QString& name) { return AddBackslash(projectsDir) + name; }
 
 bool projectFolderExists(const QString& projectsDir, const QString& name)
@@ -82,7 +80,8 @@ ProjectCreation createProjectFolder(ProjectRecord& project, const QString& progr
         return made;
 
     completeRecord(project);
-    saveProjectFile(project);
+    const ProjectFiles files(project.ProjectFolder);
+    files.saveSettings(project);
     copyPicture(project, programFolder);
 
     if (const QString error = copyTemplate(project, programFolder); !error.isEmpty())
@@ -90,7 +89,7 @@ ProjectCreation createProjectFolder(ProjectRecord& project, const QString& progr
 
     const QString source = AddBackslash(programFolder) + kSourceDatabase;
     for (const QString& database : PlayerModel::of(project).databases()) {
-        if (const QString error = copyOneFile(source, AddBackslash(project.ProjectFolder) + database); !error.isEmpty())
+        if (const QString error = copyOneFile(source, files.path(database)); !error.isEmpty())
             return failed(ProjectCreation::Failure::DatabaseCopy, database + ": " + error);
     }
     return {};

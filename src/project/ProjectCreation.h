@@ -1,13 +1,10 @@
 #pragma once
-// Naming and creating a new project: the name rule and the making and filling of the folder.
+// Creating a new project: the making and filling of the folder (the name rule is in FileNames).
 
 #include "app/AppState.h"
 
 #include <QString>
 
-
-// A name made only of blanks (or nothing) counts as empty.
-bool isBlankName(const QString& name);
 
 // AddBackslash(projectsDir) + name.
 QString projectFolderFor(const QString& projectsDir, const QString& name);

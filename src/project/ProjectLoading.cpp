@@ -8,6 +8,7 @@
 #include "device/InputAssociations.h"
 #include "device/PlayerModel.h"
 #include "project/ProjectCreation.h"
+#include "project/FileNames.h"
 #include "project/ProjectFolder.h"
 #include "project/ProjectLock.h"
 
@@ -23,16 +24,6 @@ namespace {
 // What the card's file list looks for to tell whether the card holds a project at all.
 const QStringList kProjectFilePatterns = {"*.txt", "*.cfg", "*.mdb", "*.htm", "*.html",
                                           "*.jpg", "*.pal", "*.m3u", "*.mp3"};
-
-void readNumber(const QString& file, const char* key, int& field, const QString& fallback = {})
-{
-    bool ok = false;
-    const int value = readIniValue(file, kProjectSection, key, fallback).toInt(&ok);
-    if (ok)
-        field = value;
-}
-
-bool holds(const QString& folder, const QString& name) { return !findEntryIgnoringCase(folder, name).isEmpty(); }
 
 // A regular file at the card's root, named as the file system names it.
 struct RootFile {
@@ -68,34 +59,18 @@ QList<RootFile> rootFiles(const QString& cardPath)
 
 } // namespace
 
-void readProjectFile(const QString& folder, ProjectRecord& project)
-{
-    const QString file = projectFilePath(folder);
-    project.ProjectFolder = folder;
-    project.ProjectName = readIniValue(file, kProjectSection, "ProjectName", "");
-    if (project.ProjectName.isEmpty())
-        project.ProjectName = ExtractFileName(QDir::cleanPath(folder));
-    readNumber(file, "PlayerType", project.PlayerType);
-    project.PlayerName = playerTypeName(playerTypeOf(project.PlayerType));
-    readNumber(file, "PlayerConfig", project.PlayerConfig);
-    project.PlayerConfigDesc = readIniValue(file, kProjectSection, "PlayerConfigDesc", "");
-    readNumber(file, "PlayerMode", project.PlayerMode);
-    int analyzer = project.Analyzer ? 1 : 0;
-    readNumber(file, "Analyzer", analyzer, "0");
-    project.Analyzer = analyzer == 1;
-}
-
 ProjectCheck openProjectFolder(const QString& folder, ProjectRecord& project)
 {
     if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
         return ProjectCheck::NoFolder;
     project.ProjectFolder = folder;
-    if (!holds(folder, kDeviceFileName))
+    const ProjectFiles files(folder);
+    if (!files.holds(kDeviceFileName))
         return ProjectCheck::MissingDeviceFile;
-    if (!holds(folder, kProjectFileName))
+    if (!files.holds(kProjectFileName))
         return ProjectCheck::MissingProjectFile;
-    readProjectFile(folder, project);
-    if (PlayerModel::of(project).hasInputs() && !holds(folder, kInputDatabase))
+    files.readSettings(project);
+    if (PlayerModel::of(project).hasInputs() && !files.holds(kInputDatabase))
         return ProjectCheck::MissingInputDatabase;
     return ProjectCheck::Opened;
 }
@@ -112,22 +87,17 @@ QString missingFileName(ProjectCheck check)
 
 // ---- reading back from a memory card ----
 
-bool isUsableProjectName(const QString& name)
-{
-    return !isBlankName(name) && !hasForbiddenCharacter(name) && isPlainFileName(name);
-}
-
 CardProjectName readCardProjectName(const QString& cardPath)
 {
     CardProjectName result;
-    const QString file = findEntryIgnoringCase(cardPath, kProjectFileName);
-    const QFileInfo info(AddBackslash(cardPath) + file);
-    if (file.isEmpty() || info.isSymLink() || !info.isFile())
+    const ProjectFiles card(cardPath);
+    const QFileInfo info(card.projectFile());
+    if (info.isSymLink() || !info.isFile())
         return result;
-    result.name = readIniValue(AddBackslash(cardPath) + file, kProjectSection, "ProjectName", "");
+    result.name = card.projectName();
     if (result.name.isEmpty())
         result.status = CardProjectName::Status::Empty;
-    else if (!isUsableProjectName(result.name))
+    else if (!isUsableName(result.name))
         result.status = CardProjectName::Status::NotUsable;
     else
         result.status = CardProjectName::Status::Found;
@@ -210,7 +180,7 @@ CardReadBack copyCardProject(const QString& cardPath, const QString& projectsDir
         result.status = S::EmptyName;
         return result;
     }
-    if (!isUsableProjectName(result.name)) {
+    if (!isUsableName(result.name)) {
         result.status = S::NameNotUsable;
         return result;
     }

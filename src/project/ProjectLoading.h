@@ -11,12 +11,6 @@
 
 class OperationHost;
 
-// Reads the folder's Config.cfg (section CONFIG) into `project`: ProjectName (the folder's own name
-// when empty), PlayerType (PlayerName follows from it, the file's entry is not used), PlayerConfig,
-// PlayerConfigDesc, PlayerMode and Analyzer. A number entry that is missing or not a number leaves
-// that field as it was; a missing Analyzer entry counts as 0. ProjectFolder becomes `folder`.
-void readProjectFile(const QString& folder, ProjectRecord& project);
-
 // What opening a folder found. Each missing file is named by the message that reports it.
 enum class ProjectCheck {
     Opened,
@@ -46,10 +40,6 @@ struct CardProjectName {
     QString name;
 };
 CardProjectName readCardProjectName(const QString& cardPath);
-
-// A name that can become a project folder under the projects folder: not blank, none of the
-// characters the naming screen forbids, and not "." or "..".
-bool isUsableProjectName(const QString& name);
 
 // The card's root holds a project file (*.txt, *.cfg, *.mdb, *.htm, *.html, *.jpg, *.pal, *.m3u,
 // *.mp3, in any case).

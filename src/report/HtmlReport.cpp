@@ -3,6 +3,7 @@
 #include "app/Helpers.h"
 #include "app/ProgramFolder.h"
 #include "app/TextFile.h"
+#include "project/ProjectFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +41,8 @@ QString htmlEscaped(const QString& text)
 
 bool HtmlReport::BeginReport(const QString& projectFolder, const QString& name)
 {
-    m_path = AddBackslash(projectFolder) + name + ".htm";
+    const ProjectFiles files(projectFolder);
+    m_path = files.report(name);
     m_lines.clear();
     QFile::remove(m_path);
     if (!writeTextFileAtomically(m_path, {}))
@@ -49,7 +51,7 @@ bool HtmlReport::BeginReport(const QString& projectFolder, const QString& name)
     if (QFileInfo::exists(reportTemplatePath()))
         CopyTemplateHead(reportTemplatePath());
     for (const char* picture : {"logo_menu.jpg", "sf_menu.jpg"}) {
-        const QString target = AddBackslash(projectFolder) + picture;
+        const QString target = files.path(picture);
         if (!QFileInfo::exists(target))
             QFile::copy(programPath(QString("Report/") + picture), target);
     }

@@ -3,6 +3,7 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/ProgramFolder.h"
+#include "project/ProjectFiles.h"
 #include "report/HtmlReport.h"
 
 #include <QFile>
@@ -15,7 +16,7 @@ QString blueHead(const QString& code) { return "<FONT COLOR=BLUE>" + htmlEscaped
 void copyPlayerPicture(const ProjectRecord& project)
 {
     const QString picture = project.PlayerName + ".gif";
-    const QString target = AddBackslash(project.ProjectFolder) + picture;
+    const QString target = ProjectFiles(project.ProjectFolder).path(picture);
     const QString source = programPath("Pictures/" + picture);
     if (!QFileInfo::exists(target) && QFileInfo::exists(source))
         QFile::copy(source, target);
@@ -48,13 +49,9 @@ QString WriteProjectReport(const ProjectReportContent& content)
                                    + htmlEscaped(input.FileName) + "<BR>");
     }
     report.WriteReportLine("<BR><P><B><FONT COLOR='Blue'> File CONFIG.TXT</FONT></B></P>");
-    const QString folder = AddBackslash(p.ProjectFolder);
-    const auto projectFile = [&folder](const QString& name) {
-        const QString found = findEntryIgnoringCase(folder, name);
-        return folder + (found.isEmpty() ? name : found);
-    };
-    report.CopyTextLines(projectFile("config.txt"), true);
-    report.CopyHtmlBody(projectFile("Playlist.htm"));
-    report.CopyHtmlBody(projectFile("Scheduler.htm"));
+    const ProjectFiles files(p.ProjectFolder);
+    report.CopyTextLines(files.deviceFile(), true);
+    report.CopyHtmlBody(files.report(kPlaylistReportName));
+    report.CopyHtmlBody(files.report(kScheduleReportName));
     return report.EndReport() ? report.path() : QString();
 }

@@ -12,13 +12,6 @@
 
 namespace {
 
-// An existing page keeps its spelling (a project read back from a card may hold "scheduler.htm").
-QString pageName(const QString& projectFolder, const QString& name)
-{
-    const QString existing = findEntryIgnoringCase(projectFolder, name + ".htm");
-    return existing.isEmpty() ? name : StripExtension(existing);
-}
-
 QString blue(const QString& text) { return "<FONT COLOR='Blue'>" + text + "</FONT>"; }
 
 } // namespace
@@ -27,7 +20,7 @@ QString WriteScheduleReport(DbConnection& db, const QString& projectFolder, cons
                             const QString& title)
 {
     HtmlReport report;
-    if (!report.BeginReport(projectFolder, pageName(projectFolder, name)))
+    if (!report.BeginReport(projectFolder, name))
         return {};
     report.WriteReportLine("<CENTER><P><B><FONT COLOR='Blue'><FONT SIZE=+2>" + htmlEscaped(title)
                            + "</FONT></FONT></FONT></B></P></CENTER>");

@@ -30,12 +30,6 @@ qlonglong toId(const QVariant& value)
 
 } // namespace
 
-QString savedSchedulePath(const QString& projectFolder)
-{
-    const QString found = findEntryIgnoringCase(projectFolder, kSchedulerDatabase);
-    return AddBackslash(projectFolder) + (found.isEmpty() ? QString(kSchedulerDatabase) : found);
-}
-
 ScheduleDb::ScheduleDb(const QString& connectionPurpose) : m_db(connectionPurpose) {}
 
 ScheduleDb::~ScheduleDb() { m_db.close(); }
@@ -44,7 +38,8 @@ WorkingCopy ScheduleDb::workingCopy()
 {
     if (m_projectFolder.isEmpty())
         return WorkingCopy(m_db, {}, {});
-    return WorkingCopy(m_db, savedSchedulePath(m_projectFolder), AddBackslash(m_projectFolder) + kSchedulerWorkingCopy);
+    const ProjectFiles files(m_projectFolder);
+    return WorkingCopy(m_db, files.schedulerDatabase(), files.workingSchedulerDatabase());
 }
 
 bool ScheduleDb::openWorkingCopy(const QString& projectFolder)

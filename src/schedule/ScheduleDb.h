@@ -17,7 +17,6 @@
 
 class WorkingCopy;
 
-inline constexpr const char* kSchedulerWorkingCopy = "tmpScheduler.mdb";
 inline constexpr int kSpotPlaces = 8;
 inline constexpr int kMaxSpotsPerDay = 500;
 
@@ -120,6 +119,3 @@ private:
     bool m_open = false;
 };
 
-// The path of the project's saved schedule database: the existing entry whatever its case, else
-// "scheduler.mdb".
-QString savedSchedulePath(const QString& projectFolder);

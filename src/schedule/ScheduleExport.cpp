@@ -8,6 +8,7 @@
 #include "app/TextFile.h"
 #include "app/ProgressWindow.h"
 #include "project/FileNames.h"
+#include "project/ProjectFiles.h"
 #include "report/ScheduleReport.h"
 #include "schedule/ScheduleDb.h"
 
@@ -18,8 +19,6 @@ namespace {
 constexpr int kExportSteps = 5;
 
 QString hoursAndMinutes(const QTime& time) { return time.isValid() ? time.toString("HH:mm") : QStringLiteral("00:00"); }
-
-QString withoutMp3(QString alias) { return alias.remove(".mp3", Qt::CaseInsensitive); }
 
 // The file counter n/m of the progress window, advanced once per row walked.
 void countRows(ProgressWindow& progress, qsizetype rows)
@@ -48,11 +47,11 @@ void gatherFiles(ScheduleDb& db, const ScheduleExportOptions& options, const QLi
     const QString projectDir = AddBackslash(options.projectFolder);
     DbConnection& connection = db.connection();
     ScheduleTransaction transaction(connection);
-    for (const GatherFile& file : plan.gathered(copied)) {
+    for (const GatherFile& file : plan.inProjectFolder(copied))
         connection.execute("UPDATE [List] SET [FilePath]=? WHERE [FileName]=? AND [FilePath]=?",
                            {projectDir, file.fileName, file.folder});
+    for (const GatherFile& file : plan.gathered(copied))
         result.gathered << file.source();
-    }
     transaction.commit();
 }
 
@@ -147,7 +146,7 @@ QMap<QString, QStringList> scheduleFileLines(const QList<ExportRow>& rows, const
             bufferDay = row.day;
             buffer = hoursAndMinutes(row.startTime);
         }
-        buffer += "\t" + withoutMp3(row.alias) + "\t";
+        buffer += "\t" + cardStem(row.alias) + "\t";
     }
     flush();
     return lines;
@@ -158,9 +157,7 @@ QStringList writeScheduleFiles(const QString& projectFolder, const ScheduleForm&
     QStringList unwritten;
     const QMap<QString, QStringList> files = scheduleFileLines(rows, form);
     for (auto file = files.cbegin(); file != files.cend(); ++file) {
-        const QString existing = findEntryIgnoringCase(projectFolder, file.key());
-        const QString path = AddBackslash(projectFolder) + (existing.isEmpty() ? file.key() : existing);
-        if (!writeLinesAtomically(path, file.value()))
+        if (!writeLinesAtomically(ProjectFiles(projectFolder).path(file.key()), file.value()))
             unwritten << file.key();
     }
     return unwritten;
@@ -176,10 +173,10 @@ ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions&
     progress.ProgMax = kExportSteps;
     progress.setShown(true);
     progress.Step(0, false);
-    result.reportPath = WriteScheduleReport(connection, options.projectFolder, options.form, "Scheduler",
+    result.reportPath = WriteScheduleReport(connection, options.projectFolder, options.form, kScheduleReportName,
                                             GetString("0140029"));
     if (result.reportPath.isEmpty())
-        result.unwrittenFiles << "Scheduler.htm";
+        result.unwrittenFiles << QString(kScheduleReportName) + ".htm";
 
     progress.setOperazione(GetString("0140031"));
     progress.Step(0, false);

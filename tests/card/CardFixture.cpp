@@ -125,7 +125,7 @@ void CardTest::makeProject(int type, int config, int mode, bool analyzer)
     project.PlayerConfig = config;
     project.PlayerMode = mode;
     project.Analyzer = analyzer;
-    ASSERT_TRUE(saveProjectFile(project));
+    ASSERT_TRUE(ProjectFiles(project.ProjectFolder).saveSettings(project));
     projectFile("Config.txt", "[CONFIG]\r\nLOUT=20\r\nLLOU=0\r\n");
     projectFile("Shop.htm", "<html>report of Shop</html>");
     projectFile("logo.jpg", "JPEG-LOGO");

@@ -57,7 +57,7 @@ bool saveProjectFileVersion(const QString& folder, int version)
     project.PlayerMode = version ? 5 : kPlayerMode;
     project.PlayerConfigDesc = version ? "Playlists by input" : "Named playlists";
     project.Analyzer = version;
-    return saveProjectFile(project);
+    return ProjectFiles(folder).saveSettings(project);
 }
 
 bool saveDeviceParametersVersion(const QString& folder, int version)
@@ -66,7 +66,7 @@ bool saveDeviceParametersVersion(const QString& folder, int version)
     if (version)
         values = {.volume = 3, .loudness = 7, .treble = 2, .bass = 18, .monitorOn = true, .activeHigh = true,
                   .persistenceOn = true, .persistenceText = "45", .continuousPlay = true, .restart = true, .loop = false};
-    writeEditorParameters(deviceParameterFile(folder), values, PlayerModel::fromNumbers(kPlayerType, 0, kPlayerMode).sections());
+    writeEditorParameters(ProjectFiles(folder).deviceFile(), values, PlayerModel::fromNumbers(kPlayerType, 0, kPlayerMode).sections());
     return true;
 }
 
@@ -140,13 +140,13 @@ struct SavedFile {
 QString openedPlaylistWorkingCopy(const QString& folder)
 {
     DbConnection db("crash reopen");
-    return openPlaylistWorkingCopy(db, folder) ? workingPlaylistDatabase(folder) : QString();
+    return openPlaylistWorkingCopy(db, folder) ? ProjectFiles(folder).workingPlaylistDatabase() : QString();
 }
 
 QString openedScheduleWorkingCopy(const QString& folder)
 {
     ScheduleDb db("crash reopen");
-    return db.openWorkingCopy(folder) ? folder + "/" + kSchedulerWorkingCopy : QString();
+    return db.openWorkingCopy(folder) ? ProjectFiles(folder).workingSchedulerDatabase() : QString();
 }
 
 void PrintTo(const SavedFile& file, std::ostream* os) { *os << file.name; }
@@ -154,10 +154,12 @@ void PrintTo(const SavedFile& file, std::ostream* os) { *os << file.name; }
 const QList<SavedFile>& savedFiles()
 {
     static const QList<SavedFile> files = {
-        {"Config.cfg", saveProjectFileVersion, projectFilePath, false, {}},
-        {"Config.txt", saveDeviceParametersVersion, deviceParameterFile, false, {}},
-        {"playlist.mdb", savePlaylistsVersion, savedPlaylistDatabase, true, openedPlaylistWorkingCopy},
-        {"scheduler.mdb", saveScheduleVersion, savedSchedulePath, true, openedScheduleWorkingCopy},
+        {"Config.cfg", saveProjectFileVersion, [](const QString& f) { return ProjectFiles(f).projectFile(); }, false, {}},
+        {"Config.txt", saveDeviceParametersVersion, [](const QString& f) { return ProjectFiles(f).deviceFile(); }, false, {}},
+        {"playlist.mdb", savePlaylistsVersion, [](const QString& f) { return ProjectFiles(f).playlistDatabase(); }, true,
+         openedPlaylistWorkingCopy},
+        {"scheduler.mdb", saveScheduleVersion, [](const QString& f) { return ProjectFiles(f).schedulerDatabase(); }, true,
+         openedScheduleWorkingCopy},
     };
     return files;
 }

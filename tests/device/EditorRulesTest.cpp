@@ -2,6 +2,7 @@
 #include "device/CardReadBack.h"
 #include "device/PlayerConfigLayout.h"
 #include "device/PlayerModel.h"
+#include "playlist/PlaylistExport.h"
 #include "media/FileInfoCaptions.h"
 #include "media/Mp3Info.h"
 #include "support/TestProgram.h"
@@ -82,9 +83,9 @@ TEST(PersistenceBox, TypingChangeAndLeaveRules)
 
 TEST(PlaylistCardName, MatchesThePlaylistExport)
 {
-    EXPECT_EQ(playlistCardName(1, 1), "P01-001.mp3");
-    EXPECT_EQ(playlistCardName(1, 12), "P01-012.mp3");
-    EXPECT_EQ(playlistCardName(0, 500), "P00-500.mp3");
+    EXPECT_EQ(playlistAlias(1, 1), "P01-001.mp3");
+    EXPECT_EQ(playlistAlias(1, 12), "P01-012.mp3");
+    EXPECT_EQ(playlistAlias(0, 500), "P00-500.mp3");
     EXPECT_EQ(PlayerModel::fromNumbers(2, 0, 0).restoresPlaylistNames(), true);
     EXPECT_EQ(PlayerModel::fromNumbers(4, 0, 4).restoresPlaylistNames(), true);
     EXPECT_EQ(PlayerModel::fromNumbers(4, 0, 1).restoresPlaylistNames(), false);

@@ -206,6 +206,26 @@ TEST_F(EditorScreenTest, PanelUse485ComesFromTheProjectFile)
     EXPECT_TRUE(program.readFile("Projects/Shop/Config.cfg").endsWith("Use485=1\r\n"));
 }
 
+// The editor reads Use485 as the serial port dialog does: "01" is on in both.
+TEST_F(EditorScreenTest, PanelUse485IsReadAsTheSerialDialogReadsIt)
+{
+    const struct {
+        const char* value;
+        bool on;
+    } cases[] = {{"1", true}, {"01", true}, {"0", false}, {"2", false}, {"yes", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        createProject({4, 0, 1}, {}, QString("Shop") + c.value);
+        writeDeviceParameter(configTxt(), "IMOD", "0");
+        WriteIni(projectPath("Config.cfg"), "Config", "Use485", c.value);
+        Project.Use485 = !c.on;
+        frmPlayerConfig* editor = openEditor();
+        EXPECT_EQ(Project.Use485, c.on);
+        EXPECT_EQ(child<QWidget>(editor, "chkIn_5")->isEnabled(), !c.on);
+        closeAllWindows();
+    }
+}
+
 // ---- levels and persistence ----
 
 TEST_F(EditorScreenTest, SlidersShowTheirTextsAtOnce)

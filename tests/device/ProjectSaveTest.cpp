@@ -3,6 +3,7 @@
 #include "app/ProgressWindow.h"
 #include "device/PlayerModel.h"
 #include "device/ProjectSave.h"
+#include "project/ProjectFiles.h"
 #include "EditorFixture.h"
 #include "support/TestHost.h"
 
@@ -273,7 +274,7 @@ TEST_F(ProjectSaveTest, ADifferentFileOfTheSameNameInTheProjectFolderIsKept)
 // Config.txt that cannot be written is named in the warning that ends the save.
 TEST_F(ProjectSaveTest, UnwrittenParameterFileIsNamedInsteadOfTheCompletedMessage)
 {
-    const QString configTxt = deviceParameterFile(Project.ProjectFolder);
+    const QString configTxt = ProjectFiles(Project.ProjectFolder).deviceFile();
     ASSERT_TRUE(QFile::remove(configTxt));
     const SaveOutcome outcome = save();
     EXPECT_FALSE(outcome.completed());

@@ -60,14 +60,6 @@ TEST_F(SerialPortLists, EntriesCarryTheirNumbersAndTheLanguageTexts)
     EXPECT_EQ(list("ORI3").entries[1].text, "1 - out1");
 }
 
-TEST(Use485Flag, OnOnlyForTheNumberOne)
-{
-    for (const char* on : {"1", "01"})
-        EXPECT_TRUE(isUse485On(on)) << on;
-    for (const char* off : {"0", "2", "yes", "", "1.0", "-1"})
-        EXPECT_FALSE(isUse485On(off)) << off;
-}
-
 // ---- the dialog ----
 
 const QStringList kSerialKeys = {"CMAD", "CMCK", "CMCL", "CMBR", "CMPR", "CMSB", "CMDB", "CMDR", "CMI3", "ORI3"};

@@ -219,14 +219,6 @@ TEST_F(PlaylistDbTest, RemovingANamedPlaylistDeletesItsEntriesAndNameOnly)
     EXPECT_EQ(playlists().FillNamedPlaylists(), (QList<NamedPlaylist>{{"jazz", 2}}));
 }
 
-TEST(PlaylistName, PlainFileNamesOnly)
-{
-    for (const char* good : {"Rock", "a*b", "Mix 1", "x.y"})
-        EXPECT_TRUE(isUsablePlaylistName(good)) << good;
-    for (const char* bad : {"", "  ", ".", "..", " .. ", "a/b", "a\\b", "a:b", "a?b", "a\"b", "a<b", "a>b", "a|b"})
-        EXPECT_FALSE(isUsablePlaylistName(bad)) << bad;
-}
-
 // ---- the working copy ----
 
 class WorkingCopyTest : public PlaylistTest {};

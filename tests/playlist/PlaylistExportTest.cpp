@@ -147,7 +147,9 @@ TEST_F(PlaylistExportTest, MultiFormWithoutEntriesRemovesEveryPlaylistFile)
     EXPECT_EQ(projectEntries("*.txt"), (QStringList{"Config.txt", "PLAYLIST.TXT"}));
 }
 
-TEST_F(PlaylistExportTest, NamedPlaylistsListFileNamesKeepingOtherCases)
+// The player finds a file of a named playlist by its line and ".mp3", as in every other form: the
+// line is the file name without its final ".mp3", whatever its case.
+TEST_F(PlaylistExportTest, NamedPlaylistsListTheCardStemsOfTheirFileNames)
 {
     addName(2, "Rock");
     addName(1, "ambient");
@@ -158,7 +160,7 @@ TEST_F(PlaylistExportTest, NamedPlaylistsListFileNamesKeepingOtherCases)
     addRow(5, 1, "nameless.mp3", "/m/"); // its playlist has no name: not exported
     program.writeFile("Projects/Shop/1.m3u", "old\r\n");
     save(3, 9, false);
-    EXPECT_EQ(file("Rock.m3u"), "Jingle.MP3\r\nsong\r\na\r\n");
+    EXPECT_EQ(file("Rock.m3u"), "Jingle\r\nsong\r\na.mp3\r\n");
     EXPECT_EQ(file("ambient.m3u"), "calm\r\n");
     EXPECT_EQ(projectEntries("*.m3u"), (QStringList{"Rock.m3u", "ambient.m3u"}));
     EXPECT_EQ(listRows(), (QStringList{"1|1|calm.mp3|/n/|calm.mp3", "2|1|Jingle.MP3|/m/|Jingle.MP3",

@@ -59,7 +59,7 @@ protected:
         record.PlayerConfig = config;
         record.PlayerMode = mode;
         record.PlayerConfigDesc = playerTypeName(playerTypeOf(type)) + " test";
-        ASSERT_TRUE(saveProjectFile(record));
+        ASSERT_TRUE(ProjectFiles(record.ProjectFolder).saveSettings(record));
         ASSERT_TRUE(QFile::copy(program.path("Defaults/" + PlayerModel::fromNumbers(type, config, mode).templateFileName()), folder + "/Config.txt"));
         for (const QString& database : PlayerModel::fromNumbers(type, config, mode).databases())
             ASSERT_TRUE(QFile::copy(program.path("source.mdb"), folder + "/" + database));

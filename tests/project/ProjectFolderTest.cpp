@@ -28,7 +28,7 @@ TEST(ProjectFile, HoldsTheSevenEntriesInOrder)
 {
     TestProgram program;
     ProjectRecord p = panelRecord(program.folder());
-    EXPECT_TRUE(saveProjectFile(p));
+    EXPECT_TRUE(ProjectFiles(p.ProjectFolder).saveSettings(p));
     EXPECT_EQ(program.readFile("Config.cfg"), "[CONFIG]\r\nProjectName=Shop\r\nPlayerName=Panel\r\nPlayerType=4\r\n"
                                               "PlayerConfig=0\r\nPlayerConfigDesc=Panel (Playlist Loop)\r\n"
                                               "PlayerMode=5\r\nAnalyzer=1\r\n");
@@ -40,7 +40,7 @@ TEST(ProjectFile, EmptyNameIsTakenFromTheFolder)
     QDir().mkpath(program.path("P/Shop"));
     ProjectRecord p = panelRecord(program.path("P/Shop"));
     p.ProjectName.clear();
-    saveProjectFile(p);
+    ProjectFiles(p.ProjectFolder).saveSettings(p);
     EXPECT_EQ(p.ProjectName, "Shop");
     EXPECT_EQ(ReadIni(program.path("P/Shop/Config.cfg"), "Config", "ProjectName", ""), "Shop");
 }
@@ -52,7 +52,7 @@ TEST(ProjectFile, KeepsAHandWrittenUse485Entry)
     TestProgram program;
     program.writeFile("config.cfg", "  [ config ]  \r\n projectname =  Old \r\n  use485 =  1  \r\nJunk=2\r\n");
     ProjectRecord p = panelRecord(program.folder());
-    saveProjectFile(p);
+    ProjectFiles(p.ProjectFolder).saveSettings(p);
     EXPECT_EQ(QDir(program.folder()).entryList({"*.cfg"}, QDir::Files), QStringList{"config.cfg"});
     EXPECT_EQ(program.readFile("config.cfg"), "[CONFIG]\r\nProjectName=Shop\r\nPlayerName=Panel\r\nPlayerType=4\r\n"
                                               "PlayerConfig=0\r\nPlayerConfigDesc=Panel (Playlist Loop)\r\n"
@@ -64,7 +64,7 @@ TEST(ProjectFile, Use485OnlyWhenItWasThere)
     TestProgram program;
     program.writeFile("Config.cfg", "[CONFIG]\r\nProjectName=Old\r\n[Other]\r\nUse485=1\r\n");
     ProjectRecord p = panelRecord(program.folder());
-    saveProjectFile(p);
+    ProjectFiles(p.ProjectFolder).saveSettings(p);
     EXPECT_FALSE(program.readFile("Config.cfg").contains("Use485"));
 }
 
@@ -72,7 +72,7 @@ TEST(ProjectFile, UnwritableFolderIsReportedToTheCaller)
 {
     TestProgram program;
     ProjectRecord p = panelRecord(program.path("missing/folder"));
-    EXPECT_FALSE(saveProjectFile(p));
+    EXPECT_FALSE(ProjectFiles(p.ProjectFolder).saveSettings(p));
 }
 
 // ---- the project list ----
@@ -116,16 +116,6 @@ TEST(ProjectLayout, TemplateAndDatabasesByTypeConfigurationAndMode)
         EXPECT_EQ(PlayerModel::fromNumbers(r.type, r.config, r.mode).templateFileName(), r.templateName);
         EXPECT_EQ(PlayerModel::fromNumbers(r.type, r.config, r.mode).databases(), r.databases);
     }
-}
-
-// ---- names ----
-
-TEST(ProjectName, ForbiddenCharacters)
-{
-    for (const char* name : {"a\\b", "a/b", "a:b", "a?b", "a\"b", "a<b", "a>b", "a|b"})
-        EXPECT_TRUE(hasForbiddenCharacter(name)) << name;
-    for (const char* name : {"a-b", "Shop 2", "caf\xc3\xa9", "a*b", ".."})
-        EXPECT_FALSE(hasForbiddenCharacter(QString::fromUtf8(name))) << name;
 }
 
 // ---- creation failures (the screens show the messages) ----

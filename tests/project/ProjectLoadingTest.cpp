@@ -22,7 +22,7 @@ TEST_F(LoadingTest, TheProjectFileFillsTheRecordByItsRules)
                                        "PlayerConfig=x\r\nPlayerConfigDesc=Panel (Playlist)\r\nPlayerMode=5\r\n");
     ProjectRecord record;
     record.PlayerConfig = 7; // not a number in the file: kept
-    readProjectFile(folder, record);
+    ProjectFiles(folder).readSettings(record);
     EXPECT_EQ(record.ProjectName, "Shop");
     EXPECT_EQ(record.ProjectFolder, folder);
     EXPECT_EQ(record.PlayerType, 4);
@@ -44,7 +44,7 @@ TEST_F(LoadingTest, AnAnalyzerEntryThatIsMissingCountsAsOff)
         writeBytes(folder + "/Config.cfg", QByteArray("[CONFIG]\r\nPlayerType=2\r\n") + c.entry);
         ProjectRecord record;
         record.Analyzer = true;
-        readProjectFile(folder, record);
+        ProjectFiles(folder).readSettings(record);
         EXPECT_EQ(record.Analyzer, c.analyzer) << c.entry;
     }
 }
@@ -60,14 +60,6 @@ TEST_F(LoadingTest, RequiredFilesAreFoundInAnyCase)
     EXPECT_EQ(openProjectFolder(folder, record), ProjectCheck::Opened);
     EXPECT_EQ(record.PlayerType, 1);
     EXPECT_EQ(record.ProjectName, "Shop");
-}
-
-TEST_F(LoadingTest, ProjectNamesThatCannotBeFolderNamesAreRefused)
-{
-    for (const char* bad : {"", "   ", ".", "..", "a/b", "a\\b", "../x", "C:x", "a?b", "a\"b", "a<b", "a>b", "a|b"})
-        EXPECT_FALSE(isUsableProjectName(bad)) << bad;
-    for (const char* good : {"Shop", "Shop 2", "Bar-Nord", "Caffè", ".hidden", "a..b"})
-        EXPECT_TRUE(isUsableProjectName(good)) << good;
 }
 
 TEST_F(LoadingTest, OnlyTheCardsRootFilesArePaired)

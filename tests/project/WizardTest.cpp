@@ -589,16 +589,21 @@ TEST_F(NamingTest, ExistingFolderInAnyCaseIsRefused)
     EXPECT_TRUE(QDir(projectPath("Shop")).isEmpty());
 }
 
-TEST_F(NamingTest, DotNamesCountAsExistingFolders)
+// "." and ".." name folders that always exist, and a blank around them does not make them names.
+TEST_F(NamingTest, DotNamesAreRefused)
 {
     ScopedDialogs dialogs;
-    dialogs->answer(Answer::Ok).answer(Answer::Ok);
+    const QStringList names = {".", "..", " ..", ". "};
+    for (int i = 0; i < names.size(); ++i)
+        dialogs->answer(Answer::Ok);
     frmRichiestaNomeForm* naming = openNaming({});
-    for (const char* name : {".", ".."}) {
+    for (const QString& name : names) {
         typeName(naming, name);
         click(naming, "picGoOn");
     }
-    EXPECT_EQ(dialogs->texts(), QStringList(2, T("0030010")));
+    EXPECT_EQ(dialogs->texts(), QStringList(names.size(), T("0150008")));
+    EXPECT_TRUE(naming->isVisible());
+    EXPECT_TRUE(projects().isEmpty());
     EXPECT_EQ(program.programEnds(), 0);
     EXPECT_FALSE(QFile::exists(program.path("Config.cfg")));
     EXPECT_FALSE(QFile::exists(program.path("Projects/Config.cfg")));

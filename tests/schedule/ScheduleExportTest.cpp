@@ -225,6 +225,18 @@ TEST_F(ScheduleExportTest, GatheringNeverMakesTwoFilesOne)
                                          "SPOT.mp3|" + b + "|FILE0001.mp3"}));
 }
 
+// A project read back from a card holds its files in the project folder only: the spots that name
+// the computer they came from are pointed there, and no file counts as missing.
+TEST_F(ScheduleExportTest, FilesOfAReadBackProjectAreFoundInTheProjectFolder)
+{
+    makeMp3(projectFolder(), "jingle.mp3");
+    segment(0, QTime(8, 0), {"C:\\Music\\|jingle.mp3"});
+    const ScheduleExportResult result = save(2, true);
+    EXPECT_TRUE(result.copyFailures.isEmpty());
+    EXPECT_TRUE(result.notGathered.isEmpty());
+    EXPECT_EQ(savedSpots("FileName,FilePath"), QStringList{"jingle.mp3|" + projectFolder() + "/"});
+}
+
 // Characters that patterns and lists use are plain characters of a file name.
 TEST_F(ScheduleExportTest, NamesWithPatternOrListCharactersAreGatheredAsThemselves)
 {

@@ -11,6 +11,7 @@
 #include "device/PlayerConfigLayout.h"
 #include "media/ui/FileInfoPanel.h"
 #include "media/ui/PreviewChannel.h"
+#include "project/ProjectFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -407,10 +408,10 @@ QString InputArea::associatedFilePath()
                        GetString("0140022"));
         return {};
     }
-    const QString project = AddBackslash(m_projectFolder);
-    const QStringList candidates = {project + row->fileName,
+    const ProjectFiles project(m_projectFolder);
+    const QStringList candidates = {project.path(row->fileName),
                                     row->filePath.isEmpty() ? QString() : AddBackslash(row->filePath) + row->fileName,
-                                    project + row->alias};
+                                    project.path(row->alias)};
     for (const QString& candidate : candidates)
         if (!candidate.isEmpty() && QFileInfo(candidate).isFile())
             return candidate;

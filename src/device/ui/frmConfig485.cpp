@@ -55,8 +55,8 @@ constexpr int kLastRelayRow = 9;
 frmConfig485::frmConfig485(bool tipo232, const QString& tipoPlayerCaption, QWidget* parent)
     : ModalScreen(parent), Tipo232(tipo232)
 {
-    m_configTxt = deviceParameterFile(Project.ProjectFolder);
-    m_configCfg = projectFilePath(Project.ProjectFolder);
+    m_configTxt = ProjectFiles(Project.ProjectFolder).deviceFile();
+    m_configCfg = ProjectFiles(Project.ProjectFolder).projectFile();
     m_player = PlayerModel::of(Project);
     {
         BusyCursor busy;
@@ -187,7 +187,7 @@ void frmConfig485::readValues()
 // Asked at every opening of a Panel project: the flag follows Config.cfg, then the notice.
 void frmConfig485::readUse485()
 {
-    Project.Use485 = isUse485On(ReadIni(m_configCfg, kDeviceSection, "Use485", "0"));
+    Project.Use485 = ProjectFiles(Project.ProjectFolder).use485();
     m_chkUse485->setChecked(Project.Use485);
     m_picUse485->show();
     showSiNoNotice(this, GetString("0040051"), GetString("0110022"), GetString("0140022"));
@@ -211,7 +211,7 @@ void frmConfig485::Salva()
     if (!storeParameters(this, m_configTxt, entries))
         return;
     if (m_player.keepsUse485()) {
-        if (!storeParameters(this, m_configCfg, {{kDeviceSection, "Use485", m_chkUse485->isChecked() ? "1" : "0"}}))
+        if (!storeParameters(this, m_configCfg, {use485Entry(m_chkUse485->isChecked())}))
             return;
         Project.Use485 = m_chkUse485->isChecked();
     }

@@ -1,4 +1,5 @@
 #include "device/DeviceParameters.h"
+#include "project/ProjectFiles.h"
 #include "device/ui/frmPanelExtra.h"
 
 #include "app/AppState.h"
@@ -26,7 +27,7 @@ constexpr int kFormNumber = 19;
 frmPanelExtra::frmPanelExtra(QWidget* parent) : ModalScreen(parent)
 {
     BusyCursor busy;
-    m_configTxt = deviceParameterFile(Project.ProjectFolder);
+    m_configTxt = ProjectFiles(Project.ProjectFolder).deviceFile();
     setObjectName("frmPanelExtra");
     setWindowTitle("Panel Player extra parameters");
     m_lists = panelExtraLists();

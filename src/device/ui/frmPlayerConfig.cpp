@@ -107,10 +107,10 @@ void frmPlayerConfig::Load()
         restoreReadBackNames();
     m_inputArea->setFolder(QFileInfo(folder).isDir() ? folder : QDir::homePath());
 
-    showParameters(readEditorParameters(deviceParameterFile(Project.ProjectFolder), m_layout.sections.loopMode));
+    showParameters(readEditorParameters(ProjectFiles(Project.ProjectFolder).deviceFile(), m_layout.sections.loopMode));
     (Project.Analyzer ? control<QRadioButton>("opt_Analizer_On") : control<QRadioButton>("optAlalizer_Off"))
         ->setChecked(true);
-    m_reportPath = Project.ProjectFolder + "/" + Project.ProjectName + ".htm";
+    m_reportPath = ProjectFiles(Project.ProjectFolder).report(Project.ProjectName);
 
     arrangeSections();
     if (m_layout.sections.loopMode) {
@@ -118,7 +118,7 @@ void frmPlayerConfig::Load()
         control<QRadioButton>("optMPLL_NoLoop")->setText("6 - " + GetString("0040043"));
     }
     if (player.keepsUse485())
-        Project.Use485 = ReadIni(projectFilePath(Project.ProjectFolder), "Config", "Use485", "0") == "1";
+        Project.Use485 = ProjectFiles(Project.ProjectFolder).use485();
     applySerialTexts();
     m_inputArea->setVisible(!NoInputMode());
     setTipoPlayer(Project.PlayerConfigDesc);
@@ -319,7 +319,7 @@ bool frmPlayerConfig::AggiornaFile_ConfigTXT()
 {
     // A value still being typed is settled as leaving the box would (at most 255).
     commitPersistenceBox();
-    return writeEditorParameters(deviceParameterFile(Project.ProjectFolder), currentParameters(), m_layout.sections);
+    return writeEditorParameters(ProjectFiles(Project.ProjectFolder).deviceFile(), currentParameters(), m_layout.sections);
 }
 
 void frmPlayerConfig::AggiornaPercorsoMemoryCard()
@@ -424,7 +424,7 @@ void frmPlayerConfig::Report()
 {
     BusyCursor busy;
     // The report shows the parameters of Config.txt: one that was not written would be reported wrongly.
-    QString unwritten = deviceParameterFile(Project.ProjectFolder);
+    QString unwritten = ProjectFiles(Project.ProjectFolder).deviceFile();
     if (AggiornaFile_ConfigTXT()) {
         unwritten = m_reportPath;
         if (!WriteProjectReport(projectReportContent(Project, m_layout.analyzer, reopenedAssociations())).isEmpty()) {

@@ -1,4 +1,5 @@
 #include "device/DeviceParameters.h"
+#include "project/ProjectFiles.h"
 #include "device/ui/frmTempiFade.h"
 
 #include "app/AppState.h"
@@ -101,7 +102,7 @@ QWidget* makeUpDown(QWidget* parent, const QString& name, QLineEdit* box)
 frmTempiFade::frmTempiFade(QWidget* parent) : ModalScreen(parent)
 {
     BusyCursor busy;
-    m_configTxt = deviceParameterFile(Project.ProjectFolder);
+    m_configTxt = ProjectFiles(Project.ProjectFolder).deviceFile();
     m_tavcList = volumeControlReactionList();
     setObjectName("frmTempiFade");
     setWindowTitle("TempiFade");

@@ -21,6 +21,7 @@
 #include "playlist/PlaylistExport.h"
 #include "playlist/PlaylistSources.h"
 #include "playlist/ui/frmPlaylistName.h"
+#include "project/ProjectFiles.h"
 #include "report/PlaylistReport.h"
 
 #include <QCheckBox>
@@ -732,10 +733,10 @@ void frmPlaylistEditor::Report()
     if (m_busy)
         return;
     BusyCursor busy;
-    WritePlaylistReport(m_db, {m_projectFolder, m_layout, m_current}, "Playlist");
-    const QString found = findEntryIgnoringCase(m_projectFolder, "Playlist.htm");
-    if (!found.isEmpty())
-        openWithDefaultApplication(AddBackslash(m_projectFolder) + found);
+    WritePlaylistReport(m_db, {m_projectFolder, m_layout, m_current}, kPlaylistReportName);
+    const QString report = ProjectFiles(m_projectFolder).report(kPlaylistReportName);
+    if (QFileInfo::exists(report))
+        openWithDefaultApplication(report);
 }
 
 void frmPlaylistEditor::PlaySelectedFile()
@@ -783,7 +784,7 @@ void frmPlaylistEditor::Save()
     if (!commitError.isEmpty()) {
         // The working copy still holds every change: the editor stays open on it.
         showSiNoNotice(this, GetString("0050046"), GetString("0050050") + "\r\n" + commitError, GetString("0050041"));
-        m_db.open(workingPlaylistDatabase(m_projectFolder));
+        m_db.open(ProjectFiles(m_projectFolder).workingPlaylistDatabase());
         RefreshPlaylistGrid();
         return;
     }

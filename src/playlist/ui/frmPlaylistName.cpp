@@ -9,6 +9,7 @@
 #include "app/ui/Shell.h"
 #include "app/ui/Widgets.h"
 #include "playlist/PlaylistDb.h"
+#include "project/FileNames.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -97,18 +98,17 @@ void frmPlaylistName::showWarning(const QString& text)
 void frmPlaylistName::Confirm()
 {
     const QString text = m_txtNomePlaylist->text();
-    if (text.trimmed().isEmpty())
+    switch (nameFault(text)) {
+    case NameFault::Blank:
         return;
-    for (const char* c = kForbiddenNameCharacters; *c; ++c) {
-        if (text.contains(QChar(*c))) {
-            showWarning(GetString("0150006") + "\n" + " \\ / : ? " + "\"" + " < > |");
-            return;
-        }
-    }
-    // The name becomes a file name: "." and ".." name folders, not files.
-    if (!isUsablePlaylistName(text)) {
+    case NameFault::ForbiddenCharacter:
+        showWarning(GetString("0150006") + "\n" + forbiddenCharactersShown());
+        return;
+    case NameFault::NotAFileName:
         showWarning(GetString("0150008"));
         return;
+    case NameFault::None:
+        break;
     }
     NewPlaylistName = text;
     accept();

@@ -10,6 +10,7 @@
 #include "app/ui/Widgets.h"
 #include "device/PlayerModel.h"
 #include "device/ui/frmPlayerConfig.h"
+#include "project/FileNames.h"
 #include "project/ProjectCreation.h"
 #include "project/ProjectLock.h"
 
@@ -75,19 +76,26 @@ frmRichiestaNomeForm::frmRichiestaNomeForm(QWidget* parent) : WizardScreen("frmR
 
     m_txtNomeProgetto->setText(Project.ProjectName);
     TranslateForm(this, kFormNumber);
-    m_lblNota->setText(GetString("0030002") + "\n \\ / : ? \" < > |");
+    m_lblNota->setText(GetString("0030002") + "\n" + forbiddenCharactersShown());
     m_txtNomeProgetto->setFocus();
 }
 
 void frmRichiestaNomeForm::GoOn()
 {
     const QString name = m_txtNomeProgetto->text();
-    if (hasForbiddenCharacter(name))
+    switch (nameFault(name)) {
+    case NameFault::ForbiddenCharacter:
         return; // the rule is on the screen
-    if (isBlankName(name)) {
+    case NameFault::Blank:
         showMessageBox(this, MessageIcon::Information, MessageButtons::Ok, GetString("9011010"), GetString("0030001"));
         m_txtNomeProgetto->setFocus();
         return;
+    case NameFault::NotAFileName:
+        showMessageBox(this, MessageIcon::Information, MessageButtons::Ok, GetString("9011010"), GetString("0150008"));
+        m_txtNomeProgetto->setFocus();
+        return;
+    case NameFault::None:
+        break;
     }
     Project.ProjectName = name;
     Project.ProjectFolder = projectFolderFor(AppSettings.ProjectsDir, name);
