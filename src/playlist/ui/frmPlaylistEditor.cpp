@@ -89,13 +89,12 @@ QString errorNumber(const QSqlError& error)
 
 } // namespace
 
-frmPlaylistEditor::frmPlaylistEditor(QWidget* parent) : Screen("frmPlaylistEditor", parent)
+frmPlaylistEditor::frmPlaylistEditor(QWidget* parent)
+    : Screen("frmPlaylistEditor", parent),
+      m_session(Project.ProjectFolder, playlistLayout(Project.PlayerType, Project.PlayerMode))
 {
     BusyCursor busy;
     setWindowTitle("Playlist editor");
-    m_projectFolder = Project.ProjectFolder;
-    m_layout = playlistLayout(Project.PlayerType, Project.PlayerMode);
-    m_rows = new RowSet(this);
     m_model = new RowSetTableModel(this);
     m_preview = new PreviewGroup(this);
     m_mci1 = m_preview->addChannel("mci1");
@@ -129,7 +128,7 @@ frmPlaylistEditor::frmPlaylistEditor(QWidget* parent) : Screen("frmPlaylistEdito
         findChild<QWidget*>("cmdStopFileSx")->hide();
         findChild<QWidget*>("cmdStopMp3")->hide();
     }
-    openPlaylistWorkingCopy(m_db, m_projectFolder);
+    m_session.open();
     setUpChooser();
     setMp3Folder(lastMp3Folder());
     UpdateFileCount();
@@ -139,8 +138,6 @@ frmPlaylistEditor::~frmPlaylistEditor()
 {
     if (m_model)
         m_model->setRowSet(nullptr);
-    if (m_db.isOpen())
-        closePlaylistWorkingCopy(m_db, m_projectFolder);
 }
 
 // ---- building the screen ----
@@ -407,21 +404,21 @@ QLayout* frmPlaylistEditor::buildButtonBar()
 
 void frmPlaylistEditor::setUpChooser()
 {
-    m_picfraSelezionePlaylist->setVisible(m_layout.chooser != PlaylistChooser::None);
-    m_picFraIngresso->setVisible(m_layout.inputBoxes);
-    m_picfraAddRemovePL->setVisible(m_layout.named());
-    if (m_layout.chooser == PlaylistChooser::None) {
-        m_current = kSinglePlaylist;
-        RefreshPlaylistGrid();
+    const PlaylistLayout& layout = m_session.layout();
+    m_picfraSelezionePlaylist->setVisible(layout.chooser != PlaylistChooser::None);
+    m_picFraIngresso->setVisible(layout.inputBoxes);
+    m_picfraAddRemovePL->setVisible(layout.named());
+    if (layout.chooser == PlaylistChooser::None) {
+        showPlaylist(kSinglePlaylist);
         return;
     }
-    if (m_layout.named()) {
-        fillNamedPlaylists(m_playlists.FillNamedPlaylists().size() >= 2 ? 1 : 0);
+    if (layout.named()) {
+        fillNamedPlaylists(m_session.namedPlaylists().size() >= 2 ? 1 : 0);
         return;
     }
     {
         const QSignalBlocker quiet(m_cmbPlaylist);
-        m_cmbPlaylist->addItems(chooserTexts(m_layout.chooser));
+        m_cmbPlaylist->addItems(chooserTexts(layout.chooser));
         m_cmbPlaylist->setCurrentIndex(0);
     }
     applyChooserSelection();
@@ -432,7 +429,7 @@ void frmPlaylistEditor::fillNamedPlaylists(int selectIndex)
     {
         const QSignalBlocker quiet(m_cmbPlaylist);
         m_cmbPlaylist->clear();
-        for (const NamedPlaylist& playlist : m_playlists.FillNamedPlaylists())
+        for (const NamedPlaylist& playlist : m_session.namedPlaylists())
             m_cmbPlaylist->addItem(playlist.name, playlist.number);
         const int count = m_cmbPlaylist->count();
         m_cmbPlaylist->setCurrentIndex(count == 0 ? -1 : std::clamp(selectIndex, 0, count - 1));
@@ -444,19 +441,18 @@ void frmPlaylistEditor::applyChooserSelection()
 {
     const int index = m_cmbPlaylist->currentIndex();
     if (index < 0)
-        m_current = kNoPlaylist;
-    else if (m_layout.named())
-        m_current = m_cmbPlaylist->itemData(index).toInt();
+        showPlaylist(kNoPlaylist);
+    else if (m_session.layout().named())
+        showPlaylist(m_cmbPlaylist->itemData(index).toInt());
     else
-        m_current = playlistNumberForItem(m_layout.chooser, index);
-    RefreshPlaylistGrid();
+        showPlaylist(playlistNumberForItem(m_session.layout().chooser, index));
 }
 
 // The user picked a chooser item: the input boxes show its index bit by bit (their own click
 // action does not run, so nothing echoes back).
 void frmPlaylistEditor::userPickedChooserItem(int index)
 {
-    if (!m_layout.inputBoxes || index < 0)
+    if (!m_session.layout().inputBoxes || index < 0)
         return;
     for (int i = 0; i < 3; ++i)
         m_chkIn[i]->setChecked((index >> i) & 1);
@@ -481,28 +477,23 @@ void frmPlaylistEditor::showInputBox(int box)
                                                           : "background: white; border: 1px solid #555; border-radius: 7px;");
 }
 
-bool frmPlaylistEditor::choosingWithoutChoice() const
-{
-    return m_layout.chooser != PlaylistChooser::None && m_cmbPlaylist->count() == 0;
-}
-
 // ---- the grid ----
 
-void frmPlaylistEditor::RefreshPlaylistGrid()
+void frmPlaylistEditor::showPlaylist(int n)
 {
     m_model->setRowSet(nullptr);
-    m_rows->close();
-    m_playlists.openPlaylist(*m_rows, m_current);
-    m_model->setRowSet(m_rows);
+    m_session.choose(n);
+    m_model->setRowSet(&m_session.rows());
     m_gridStack->setCurrentWidget(m_grdPlaylist);
     m_tmrAttendere->stop();
     UpdateFileCount();
 }
 
+void frmPlaylistEditor::RefreshPlaylistGrid() { showPlaylist(m_session.current()); }
+
 void frmPlaylistEditor::UpdateFileCount()
 {
-    const int count = m_rows->isOpen() ? m_rows->count() : 0;
-    m_lblPlaylistFiles->setText(m_textPlaylist + "-" + m_textEntries + ": " + QString::number(count));
+    m_lblPlaylistFiles->setText(m_textPlaylist + "-" + m_textEntries + ": " + QString::number(m_session.entryCount()));
 }
 
 void frmPlaylistEditor::showWaiting()
@@ -567,92 +558,92 @@ void frmPlaylistEditor::AddSelectedFile()
 {
     if (m_busy)
         return;
-    if (choosingWithoutChoice()) {
+    const QString name = selectedFile();
+    switch (m_session.addFile(m_folder, name)) {
+    case PlaylistRefusal::NoPlaylistChosen:
         showSiNoNotice(this, GetString("0050039"), GetString("0050040"), GetString("0050041"));
         return;
-    }
-    if (m_rows->count() >= kPlaylistLimit) {
+    case PlaylistRefusal::LimitReached:
         showSiNoNotice(this, GetString("0050026"), GetString("0050027"), GetString("0050041"));
         return;
-    }
-    const QString name = selectedFile();
-    if (name.isEmpty())
-        return;
-    if (!m_playlists.appendEntry(m_current, {name, AddBackslash(m_folder)})) {
-        const QSqlError error = m_db.lastError();
+    case PlaylistRefusal::WriteFailed: {
+        const QSqlError error = m_session.connection().lastError();
         WriteLog("frmPlaylistEditor/Routine cmdAggiungiFile: err n°" + errorNumber(error) + ":" + error.text());
         WriteLog("File: " + name);
         return;
     }
-    m_rows->requery();
-    m_rows->moveLast();
-    UpdateFileCount();
+    case PlaylistRefusal::None:
+        UpdateFileCount();
+        return;
+    default:
+        return;
+    }
 }
 
 void frmPlaylistEditor::AddAllFiles()
 {
     if (m_busy || m_filMp3->count() == 0)
         return;
-    // Entries added while no named playlist is chosen would belong to no playlist.
-    if (choosingWithoutChoice()) {
+    if (m_session.canAdd() == PlaylistRefusal::NoPlaylistChosen) {
         showSiNoNotice(this, GetString("0050039"), GetString("0050040"), GetString("0050041"));
         return;
     }
     const BusyFlag busy(m_busy);
     showWaiting();
-    QList<PlaylistFile> files;
+    QStringList names;
     for (int i = 0; i < m_filMp3->count(); ++i)
-        files.append({m_filMp3->item(i)->text(), AddBackslash(m_folder)});
-    const BulkAddOutcome outcome = addCompatibleFiles(m_playlists, m_current, files, [] { yieldToEvents(); });
-    if (outcome.limitReached)
+        names << m_filMp3->item(i)->text();
+    addFiles(filesOfFolder(m_folder, names));
+}
+
+void frmPlaylistEditor::addFiles(const QList<PlaylistFile>& files)
+{
+    const PlaylistBulkAdd added = m_session.addFiles(files, [] { yieldToEvents(); });
+    const bool limitReached = added.outcome.limitReached;
+    if (limitReached)
         showMessageBox(this, MessageIcon::Information, MessageButtons::Ok, GetString("0050027"), GetString("0050026"));
     RefreshPlaylistGrid();
-    if (outcome.limitReached)
-        m_rows->moveLast();
+    if (limitReached)
+        m_session.rows().moveLast();
 }
 
 void frmPlaylistEditor::RemoveSelectedEntry()
 {
-    if (m_busy || !m_rows->isOpen() || m_rows->count() == 0 || !m_rows->hasCurrentRow())
+    if (m_busy || m_session.removeCurrent() == PlaylistRefusal::NothingChosen)
         return;
-    m_playlists.removeEntry(*m_rows);
     RefreshPlaylistGrid();
 }
 
 void frmPlaylistEditor::RemoveAllEntries()
 {
-    if (m_busy || m_rows->count() == 0)
+    if (m_busy || m_session.entryCount() == 0)
         return;
     DialogResult = 0;
     if (askSiNo(this, GetString("0050024"), GetString("0050025")) != 1)
         return;
-    m_playlists.emptyPlaylist(m_current);
-    m_rows->requery();
+    m_session.removeAll();
     UpdateFileCount();
 }
 
 void frmPlaylistEditor::MoveUp()
 {
     if (!m_busy)
-        m_playlists.moveEntry(*m_rows, -1);
+        m_session.moveCurrent(-1);
 }
 
 void frmPlaylistEditor::MoveDown()
 {
     if (!m_busy)
-        m_playlists.moveEntry(*m_rows, +1);
+        m_session.moveCurrent(+1);
 }
 
 void frmPlaylistEditor::Shuffle()
 {
-    if (m_busy || !m_rows->isOpen() || m_rows->count() == 0)
+    if (m_busy || m_session.entryCount() == 0)
         return;
     const BusyFlag busy(m_busy);
     showWaiting();
-    std::mt19937 engine = clockSeededEngine();
-    m_playlists.shufflePlaylist(m_current, engine);
-    m_rows->moveFirst();
-    m_rows->requery();
+    m_session.shuffle();
     m_gridStack->setCurrentWidget(m_grdPlaylist);
     m_tmrAttendere->stop();
 }
@@ -663,18 +654,14 @@ void frmPlaylistEditor::AddNamedPlaylist()
 {
     if (m_busy)
         return;
-    QString name = askPlaylistName(this);
-    // Two playlists of one name would be one file on the card: a taken name is asked again.
-    while (m_playlists.FindNamedPlaylist(name) != -1) {
+    PlaylistRefusal refusal = m_session.addNamedPlaylist(askPlaylistName(this));
+    // A taken name is asked again.
+    while (refusal == PlaylistRefusal::NameTaken) {
         showSiNoNotice(this, GetString("0150001"), GetString("0150007"), GetString("0140022"));
-        name = askPlaylistName(this);
+        refusal = m_session.addNamedPlaylist(askPlaylistName(this));
     }
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return;
-    const int number = m_playlists.NextPlaylistNumber();
-    m_playlists.AddNamedPlaylist(trimmed, number);
-    fillNamedPlaylists(std::max(0, int(m_playlists.FillNamedPlaylists().indexOf(NamedPlaylist{trimmed, number}))));
+    if (refusal == PlaylistRefusal::None)
+        fillNamedPlaylists(m_session.namedIndexOf(m_session.current()));
 }
 
 void frmPlaylistEditor::RemoveNamedPlaylist()
@@ -684,7 +671,7 @@ void frmPlaylistEditor::RemoveNamedPlaylist()
     DialogResult = 0;
     if (askSiNo(this, GetString("0050037"), GetString("0050038") + " '" + m_cmbPlaylist->currentText() + "'?") != 1)
         return;
-    m_playlists.DeletePlaylist(m_current);
+    m_session.removeCurrentPlaylist();
     fillNamedPlaylists(0);
 }
 
@@ -692,10 +679,10 @@ void frmPlaylistEditor::RemoveNamedPlaylist()
 
 void frmPlaylistEditor::Import()
 {
-    if (m_busy || choosingWithoutChoice())
+    if (m_busy || m_session.canAdd() == PlaylistRefusal::NoPlaylistChosen)
         return;
     m_lstImport->clear();
-    if (m_rows->count() >= kPlaylistLimit) {
+    if (m_session.canAdd() == PlaylistRefusal::LimitReached) {
         showMessageBox(this, MessageIcon::Information, MessageButtons::Ok, GetString("0050027"), GetString("0050026"));
         return;
     }
@@ -715,12 +702,7 @@ void frmPlaylistEditor::Import()
         return;
     const BusyFlag busy(m_busy);
     showWaiting();
-    const BulkAddOutcome outcome = addCompatibleFiles(m_playlists, m_current, files, [] { yieldToEvents(); });
-    if (outcome.limitReached)
-        showMessageBox(this, MessageIcon::Information, MessageButtons::Ok, GetString("0050027"), GetString("0050026"));
-    RefreshPlaylistGrid();
-    if (outcome.limitReached)
-        m_rows->moveLast();
+    addFiles(files);
 }
 
 void frmPlaylistEditor::Report()
@@ -728,10 +710,9 @@ void frmPlaylistEditor::Report()
     if (m_busy)
         return;
     BusyCursor busy;
-    WritePlaylistReport(m_db, {m_projectFolder, Project.PlayerType, Project.PlayerMode, m_current}, "Playlist");
-    const QString found = findEntryIgnoringCase(m_projectFolder, "Playlist.htm");
-    if (!found.isEmpty())
-        openWithDefaultApplication(AddBackslash(m_projectFolder) + found);
+    const QString page = m_session.writeReport(Project.PlayerType, Project.PlayerMode);
+    if (!page.isEmpty())
+        openWithDefaultApplication(page);
 }
 
 void frmPlaylistEditor::PlaySelectedFile()
@@ -743,9 +724,9 @@ void frmPlaylistEditor::PlaySelectedFile()
 
 void frmPlaylistEditor::PlayCurrentEntry()
 {
-    if (!m_rows->hasCurrentRow())
+    const QString path = m_session.currentEntryPath();
+    if (path.isEmpty())
         return;
-    const QString path = AddBackslash(m_rows->value("FilePath").toString()) + m_rows->value("FileName").toString();
     if (!QFileInfo(path).isFile()) {
         showSiNoNotice(this, GetString("9011018"), GetString("9011017") + "\r\n" + path, GetString("0140022"));
         return;
@@ -767,14 +748,16 @@ void frmPlaylistEditor::Save()
         progress->show();
         showWaiting();
         m_model->setRowSet(nullptr);
-        m_rows->close();
         const GatherQuestion askGather = [this] {
             DialogResult = 0;
             return askSiNo(this, GetString("0050019"), GetString("0050020") + "\r\n" + GetString("0050023")) == 1;
         };
-        const PlaylistExportResult result = exportPlaylists(
-            m_db, {m_projectFolder, Project.PlayerType, Project.PlayerMode, m_current}, *progress, askGather);
-        commitError = commitPlaylistWorkingCopy(m_db, m_projectFolder);
+        m_session.rows().close();
+        const PlaylistExportResult result =
+            exportPlaylists(m_session.connection(),
+                            {m_session.projectFolder(), Project.PlayerType, Project.PlayerMode, m_session.current()},
+                            *progress, askGather);
+        commitError = m_session.commit();
         progress->close();
         if (result.hasProblems())
             showSaveProblems(result);
@@ -782,7 +765,7 @@ void frmPlaylistEditor::Save()
     if (!commitError.isEmpty()) {
         // The working copy still holds every change: the editor stays open on it.
         showSiNoNotice(this, GetString("0050046"), GetString("0050050") + "\r\n" + commitError, GetString("0050041"));
-        m_db.open(workingPlaylistDatabase(m_projectFolder));
+        m_session.reopen();
         RefreshPlaylistGrid();
         return;
     }
@@ -821,8 +804,7 @@ void frmPlaylistEditor::closeEvent(QCloseEvent* event)
     m_infoTimer->stop();
     m_tmrAttendere->stop();
     m_model->setRowSet(nullptr);
-    m_rows->close();
-    closePlaylistWorkingCopy(m_db, m_projectFolder);
+    m_session.discard();
     frmDaMostrare = std::exchange(ProssimoFormDaMostrare, ScreenRef());
     Screen::closeEvent(event);
 }

@@ -4,10 +4,8 @@
 // changes, Cancel throws them away. The player configuration editor opens it with
 // openPlaylistEditor() and is shown again when it closes.
 
-#include "app/Database.h"
 #include "app/ui/Screen.h"
-#include "playlist/PlaylistDb.h"
-#include "playlist/PlaylistModes.h"
+#include "playlist/PlaylistSession.h"
 
 class FileInfoPanel;
 class DelayedFileInfo;
@@ -33,10 +31,10 @@ public:
 
     ScreenRef ProssimoFormDaMostrare; // shown when the editor closes
 
-    int currentPlaylist() const { return m_current; }
+    int currentPlaylist() const { return m_session.current(); }
     QString mp3Folder() const { return m_folder; }
     void setMp3Folder(const QString& folder); // DirDirectoryMp3 changes folder
-    RowSet* rows() const { return m_rows; }
+    RowSet* rows() { return &m_session.rows(); }
 
     // The editor's actions; each picture button and its label run the same one.
     void AddSelectedFile();     // cmdAggiungiFile
@@ -72,26 +70,22 @@ private:
     void inputBoxClicked();
     void showInputBox(int box);
 
+    void showPlaylist(int n);
     void RefreshPlaylistGrid();
     void UpdateFileCount();
     void showWaiting();
-    bool choosingWithoutChoice() const;
+    void addFiles(const QList<PlaylistFile>& files);
     void pickFolder();
     void filePicked();
     QString selectedFile() const;
     void showSaveProblems(const struct PlaylistExportResult& result);
 
-    PlaylistLayout m_layout;
-    int m_current = kSinglePlaylist;
+    PlaylistSession m_session;
     QString m_folder;
-    QString m_projectFolder;
     QString m_textPlaylist; // "0050016" and "0050017" as the entry count shows them
     QString m_textEntries;
     bool m_busy = false;
 
-    DbConnection m_db{"playlist"};
-    PlaylistDb m_playlists{m_db};
-    RowSet* m_rows = nullptr;
     RowSetTableModel* m_model = nullptr;
 
     QLabel* m_lblFolder = nullptr;
