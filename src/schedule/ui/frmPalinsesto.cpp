@@ -51,6 +51,16 @@ QLineEdit* timeBox(QWidget* parent, const QString& name, const QString& text)
 
 QString joinedLines(const QStringList& lines) { return lines.join("\r\n"); }
 
+ScheduleLimits scheduleLimits(int playerType, int playerMode)
+{
+    const bool panel = playerType == 4;
+    ScheduleLimits limits;
+    limits.segmentsPerDay = panel ? frmPalinsesto::kPanelSegmentLimit : frmPalinsesto::kReplaySegmentLimit;
+    limits.perWeekday = !panel && playerMode == 3;
+    limits.firstHourOnly = panel;
+    return limits;
+}
+
 } // namespace
 
 frmPalinsesto* openScheduleEditor(QWidget* hub)
@@ -64,12 +74,11 @@ frmPalinsesto* openScheduleEditor(QWidget* hub)
 }
 
 frmPalinsesto::frmPalinsesto(QWidget* parent)
-    : Screen("frmPalinsesto", parent), m_projectFolder(Project.ProjectFolder), m_playerMode(Project.PlayerMode)
+    : Screen("frmPalinsesto", parent), m_projectFolder(Project.ProjectFolder), m_playerMode(Project.PlayerMode),
+      m_session(scheduleLimits(Project.PlayerType, Project.PlayerMode))
 {
     BusyCursor busy;
     setWindowTitle("Schedule");
-    m_segments = new RowSet(this);
-    m_spots = new RowSet(this);
     m_previews = new PreviewGroup(this);
     m_previews->setUseExternalPlayer(AppSettings.UseExternalPlayer);
     m_mci1 = m_previews->addChannel("mci1");
@@ -112,7 +121,7 @@ frmPalinsesto::frmPalinsesto(QWidget* parent)
     for (int day = 1; day <= 7; ++day)
         m_cmbGiorno->addItem(GetString("014000" + QString::number(day)), day);
     m_cmbGiorno->setCurrentIndex(0);
-    m_db.openWorkingCopy(m_projectFolder);
+    m_session.open(m_projectFolder);
     layOutForPlayer();
     m_browser->setFolder(lastMp3Folder());
     connectActions();
@@ -275,12 +284,8 @@ QWidget* frmPalinsesto::buildButtonBar()
 
 void frmPalinsesto::layOutForPlayer()
 {
-    const bool panel = Project.PlayerType == 4;
-    const bool perWeekday = !panel && m_playerMode == 3;
-    m_day = perWeekday ? 1 : 0;
-    m_segmentLimit = panel ? kPanelSegmentLimit : kReplaySegmentLimit;
-    m_picFraDay->setVisible(perWeekday);
-    if (panel) {
+    m_picFraDay->setVisible(m_session.limits().perWeekday);
+    if (m_session.limits().firstHourOnly) {
         // A Panel player's schedule lies within hour 00.
         m_txtOre->setText("00");
         m_txtOre->setReadOnly(true);
@@ -291,7 +296,7 @@ void frmPalinsesto::layOutForPlayer()
 void frmPalinsesto::connectActions()
 {
     connect(m_cmbGiorno, &QComboBox::currentIndexChanged, this, &frmPalinsesto::DayChanged);
-    connect(m_segments, &RowSet::currentRowChanged, this, [this] {
+    connect(&m_session.segments(), &RowSet::currentRowChanged, this, [this] {
         if (!m_loadingSegments)
             LoadSegmentDetail();
     });
@@ -342,7 +347,7 @@ void frmPalinsesto::DayChanged()
     // Only while the day list shows on the shown window: filling it at load does nothing.
     if (!isVisible() || !m_picFraDay->isVisible() || m_cmbGiorno->currentIndex() < 0)
         return;
-    m_day = m_cmbGiorno->currentData().toInt();
+    m_session.setDay(m_cmbGiorno->currentData().toInt());
     LoadSegments(-1);
 }
 
@@ -350,32 +355,22 @@ void frmPalinsesto::LoadSegments(qlonglong select)
 {
     m_loadingSegments = true;
     m_segmentModel->setRowSet(nullptr);
-    m_segments->close();
-    const SqlStatement grid = ScheduleDb::segmentGrid(m_day);
-    m_segments->open(m_db.connection(), grid.sql, grid.values);
-    if (select > 0) {
-        m_segments->moveFirst();
-        m_segments->find("ID=" + QString::number(select));
-    }
-    m_places->grid()->setVisible(m_segments->isOpen() && m_segments->count() > 0);
-    m_segmentModel->setRowSet(m_segments);
+    m_session.loadSegments(select);
+    m_places->grid()->setVisible(m_session.segmentCount() > 0);
+    m_segmentModel->setRowSet(&m_session.segments());
     m_grdSegmenti->setVisible(true);
     m_loadingSegments = false;
     LoadSegmentDetail();
-    m_lblVociInElenco->setText(GetString("0140024") + " : " + QString::number(m_segments->count()));
+    m_lblVociInElenco->setText(GetString("0140024") + " : " + QString::number(m_session.segments().count()));
 }
 
 void frmPalinsesto::LoadSegmentDetail()
 {
     m_spotModel->setRowSet(nullptr);
-    m_spots->close();
-    const qlonglong id = m_segments->hasCurrentRow() ? m_segments->value("ID").toLongLong() : 0;
-    const SqlStatement spots = ScheduleDb::spotsOfSegmentSelect(m_day, id);
-    m_spots->open(m_db.connection(), spots.sql, spots.values);
-    m_segment = id;
-    if (id > 0)
-        setTimeBoxes(timeFromDb(m_segments->value("StartTime")));
-    m_spotModel->setRowSet(m_spots);
+    m_session.loadSpots();
+    if (m_session.currentSegment() > 0)
+        setTimeBoxes(m_session.currentStartTime());
+    m_spotModel->setRowSet(&m_session.spots());
     UpdateSpotControls();
 }
 
@@ -392,70 +387,55 @@ void frmPalinsesto::notice(const QString& captionCode, const QString& note)
     showSiNoNotice(this, GetString(captionCode), note, GetString("0140022"));
 }
 
+bool frmPalinsesto::refused(ScheduleRefusal refusal)
+{
+    switch (refusal) {
+    case ScheduleRefusal::None:
+        return false;
+    case ScheduleRefusal::SegmentLimit:
+        showSiNoNotice(this, GetString("0140025") + " " + QString::number(segmentLimit()) + ")", GetString("0140026"),
+                       GetString("0140022"));
+        break;
+    case ScheduleRefusal::SpotLimit:
+        notice("0140013", GetString("0140014"));
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
 void frmPalinsesto::AddSegment()
 {
-    if (segmentLimitReached())
+    const NewSegment added = m_session.addSegment();
+    if (refused(added.refusal))
         return;
-    QTime start = m_db.NextStartTime(m_day);
-    if (!m_txtOre->isEnabled() && start.hour() > 0)
-        start = QTime(0, start.minute());
-    const qlonglong id = m_db.AddSegmentRow(m_day, start);
-    m_segment = id;
-    if (id < 1)
-        return;
-    LoadSegments(id);
-    setTimeBoxes(start);
+    LoadSegments(added.id);
+    setTimeBoxes(added.start);
     m_picDettaglio->show();
     (m_txtOre->isEnabled() ? m_txtOre : m_txtMin)->setFocus();
 }
 
 void frmPalinsesto::RemoveSegment()
 {
-    if (m_segment <= 0 || !m_segments->isOpen() || !m_segments->hasCurrentRow())
+    if (!m_session.hasCurrentRow())
         return;
-    const qlonglong id = m_segments->value("ID").toLongLong();
-    const QString time = dottedTime(timeFromDb(m_segments->value("StartTime")));
+    const QString time = dottedTime(m_session.currentStartTime());
     if (askSiNo(this, GetString("0140018"), GetString("0140019") + " " + time + "?") != 1)
         return;
-    m_db.removeSegment(id);
+    m_session.removeSegment();
     LoadSegments(-1);
 }
 
 void frmPalinsesto::DuplicateSegment()
 {
-    if (m_segment <= 0 || !m_segments->isOpen() || !m_segments->hasCurrentRow())
+    const NewSegment copy = m_session.duplicateSegment();
+    if (refused(copy.refusal))
         return;
-    const qlonglong source = m_segments->value("ID").toLongLong();
-    const QTime start = timeFromDb(m_segments->value("StartTime"));
-    // A copy is a new segment with the source's spots: both limits of a day hold for it too.
-    if (segmentLimitReached() || spotLimitReached(int(m_db.spotsOfSegment(m_day, source).size())))
-        return;
-    const qlonglong copy = m_db.duplicateSegment(m_day, source);
-    m_segment = copy;
-    if (copy < 1)
-        return;
-    LoadSegments(copy);
-    setTimeBoxes(start);
+    LoadSegments(copy.id);
+    setTimeBoxes(copy.start);
     m_picDettaglio->show();
     notice("0140038", GetString("0140039"));
-}
-
-bool frmPalinsesto::segmentLimitReached()
-{
-    if (!m_segments->isOpen() || m_segments->count() < m_segmentLimit)
-        return false;
-    showSiNoNotice(this, GetString("0140025") + " " + QString::number(m_segmentLimit) + ")", GetString("0140026"),
-                   GetString("0140022"));
-    return true;
-}
-
-bool frmPalinsesto::spotLimitReached(int adding)
-{
-    const int spots = m_db.CountDaySpots(m_day);
-    if (spots < kMaxSpotsPerDay && spots + adding <= kMaxSpotsPerDay)
-        return false;
-    notice("0140013", GetString("0140014"));
-    return true;
 }
 
 bool frmPalinsesto::eventFilter(QObject* watched, QEvent* event)
@@ -519,68 +499,54 @@ void frmPalinsesto::SaveStartTime(bool check)
     bool minutesOk = false;
     const int hours = m_txtOre->text().toInt(&hoursOk);
     const int minutes = m_txtMin->text().toInt(&minutesOk);
-    if (m_segment <= 0 || !hoursOk || !minutesOk)
+    if (currentSegment() <= 0 || !hoursOk || !minutesOk)
         return;
-    m_db.updateStartTime(m_segment, hours, minutes);
-    const QTime time(hours, minutes);
-    if (check && m_db.CheckStartTimeClash(m_day, m_segment, time))
-        notice("0140020", GetString("0140021") + " (" + dottedTime(time) + ")");
-    LoadSegments(m_segment);
+    if (m_session.setStartTime(hours, minutes, check) == ScheduleRefusal::TimeClash)
+        notice("0140020", GetString("0140021") + " (" + dottedTime(QTime(hours, minutes)) + ")");
+    LoadSegments(currentSegment());
 }
 
 // ---- spots and previews ----
 
 void frmPalinsesto::UpdateSpotControls()
 {
-    const int spots = m_spots->isOpen() ? m_spots->count() : 0;
-    m_places->UpdateSpotControls(spots, !m_previews->usesExternalPlayer());
-    m_picDettaglio->setVisible(m_segments->isOpen() && m_segments->count() > 0);
+    m_places->UpdateSpotControls(m_session.spotCount(), !m_previews->usesExternalPlayer());
+    m_picDettaglio->setVisible(m_session.segmentCount() > 0);
 }
 
 void frmPalinsesto::AddSpot(int place)
 {
-    if (spotLimitReached(0) || !m_fileInfo->fileAccepted())
+    if (refused(m_session.putSpot(place, m_browser->folder(), m_browser->selectedFile(), m_fileInfo->fileAccepted())))
         return;
-    const QString file = m_browser->selectedFile();
-    const int spots = m_spots->isOpen() ? m_spots->count() : 0;
-    // Places fill 1..n without gaps: a place is either filled or the first empty one.
-    if (m_segment <= 0 || file.isEmpty() || place < 0 || place > spots || place >= kSpotPlaces)
-        return;
-    m_db.setSpot(m_day, m_segment, place + 1, file, m_browser->folder());
-    LoadSegments(m_segment);
+    LoadSegments(currentSegment());
     UpdateSpotControls();
 }
 
 void frmPalinsesto::RemoveSpot(int place)
 {
-    if (m_segment <= 0)
+    if (m_session.removeSpot(place) == ScheduleRefusal::NoSegment)
         return;
-    m_db.removeSpot(m_segment, place + 1);
-    LoadSegments(m_segment);
+    LoadSegments(currentSegment());
 }
 
 void frmPalinsesto::MoveSpot(int place, bool up)
 {
     if (!m_previews->usesExternalPlayer())
         StopPreviews();
-    if (m_segment <= 0)
-        return;
-    const qlonglong moved = m_db.moveSpot(m_day, m_segment, place + 1, up);
+    const qlonglong moved = m_session.moveSpot(place, up);
     if (moved <= 0)
         return;
-    LoadSegments(m_segment);
-    m_spots->moveFirst();
-    m_spots->find("ID=" + QString::number(moved));
+    LoadSegments(currentSegment());
+    m_session.standOnSpot(moved);
     if (!up)
         m_places->grid()->setVisible(true);
 }
 
 void frmPalinsesto::PlaySpot(int place)
 {
-    m_spots->moveFirst();
-    if (!m_spots->find("Pos=" + QString::number(place + 1)))
+    const QString path = m_session.spotPath(place);
+    if (path.isEmpty())
         return;
-    const QString path = AddBackslash(m_spots->value("FilePath").toString()) + m_spots->value("FileName").toString();
     if (!QFileInfo(path).isFile()) {
         notice("9011018", GetString("9011017") + "\r\n" + path);
         return;
@@ -604,7 +570,7 @@ void frmPalinsesto::Report()
 {
     commitPendingTimeEdit();
     const QString page =
-        WriteScheduleReport(m_db.connection(), m_projectFolder, m_playerMode, "Scheduler", GetString("0140029"));
+        WriteScheduleReport(m_session.database().connection(), m_projectFolder, m_playerMode, "Scheduler", GetString("0140029"));
     if (!page.isEmpty())
         openWithDefaultApplication(page);
 }
@@ -613,8 +579,7 @@ void frmPalinsesto::closeLists()
 {
     m_segmentModel->setRowSet(nullptr);
     m_spotModel->setRowSet(nullptr);
-    m_spots->close();
-    m_segments->close();
+    m_session.closeRows();
 }
 
 void frmPalinsesto::Save()
@@ -637,7 +602,7 @@ void frmPalinsesto::Save()
         options.askGatherFiles = [this] {
             return askSiNo(this, GetString("0140035"), GetString("0140036") + "\r\n" + GetString("0140037")) == 1;
         };
-        result = exportSchedule(m_db, options, *progress);
+        result = exportSchedule(m_session.database(), options, *progress);
         if (progress)
             progress->close();
         m_body->setEnabled(true);
@@ -646,7 +611,7 @@ void frmPalinsesto::Save()
     showSaveOutcome(result);
     if (!result.committed) {
         // The edits are only in the working copy: keep it and stay open.
-        m_db.reopen();
+        m_session.reopen();
         LoadSegments(-1);
         return;
     }
@@ -679,7 +644,7 @@ void frmPalinsesto::releaseWorkingCopy()
     m_delayedInfo->stop();
     m_previews->stopAll();
     closeLists();
-    m_db.discardWorkingCopy();
+    m_session.discard();
 }
 
 void frmPalinsesto::closeEvent(QCloseEvent* event)
