@@ -8,11 +8,7 @@ PlaylistSession::PlaylistSession(QString projectFolder, PlaylistLayout layout, P
 {
 }
 
-PlaylistSession::~PlaylistSession()
-{
-    if (m_db.isOpen())
-        discard();
-}
+PlaylistSession::~PlaylistSession() { discard(); }
 
 // ---- the working copy ----
 
@@ -62,7 +58,7 @@ PlaylistRefusal PlaylistSession::canAdd() const
 {
     if (m_current == kNoPlaylist)
         return PlaylistRefusal::NoPlaylistChosen;
-    if (entryCount() >= m_limits.entries)
+    if (m_playlists.entryCount(m_current) >= m_limits.entries)
         return PlaylistRefusal::LimitReached;
     return PlaylistRefusal::None;
 }

@@ -34,6 +34,7 @@ struct PlaylistBulkAdd {
 class PlaylistSession {
 public:
     PlaylistSession(QString projectFolder, PlaylistLayout layout, PlaylistLimits limits = {});
+    // Ends the run: the working copy is deleted (after a commit it is no longer needed).
     ~PlaylistSession();
     PlaylistSession(const PlaylistSession&) = delete;
     PlaylistSession& operator=(const PlaylistSession&) = delete;
