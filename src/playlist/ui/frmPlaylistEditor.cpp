@@ -13,6 +13,7 @@
 #include "app/ui/Widgets.h"
 #include "card/ui/frmProgress.h"
 #include "media/ui/FileInfoPanel.h"
+#include "media/ui/Mp3FolderBrowser.h"
 #include "media/ui/PreviewChannel.h"
 #include "playlist/PlaylistExport.h"
 #include "playlist/PlaylistSources.h"
@@ -144,23 +145,14 @@ frmPlaylistEditor::~frmPlaylistEditor()
 
 void frmPlaylistEditor::buildFileSide(QWidget* side)
 {
-    auto* picDisk = makeFolderPicture(side, GetString("50014"), 24, [this] { pickFolder(); });
-    m_lblFolder = new QLabel(side);
-    m_lblFolder->setObjectName("lblCartellaMp3");
-    m_lblFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_lblFolder->setMinimumWidth(120);
-
-    m_dirDirectoryMp3 = new QListWidget(side);
-    m_dirDirectoryMp3->setObjectName("DirDirectoryMp3");
-    connect(m_dirDirectoryMp3, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        setMp3Folder(QDir(m_folder).absoluteFilePath(item->data(Qt::UserRole).toString()));
+    m_browser = new Mp3FolderBrowser(side, "lblCartellaMp3");
+    connect(m_browser, &Mp3FolderBrowser::folderChanged, this, [this] {
+        // The picked file has gone with the folder.
+        m_infoTimer->stop();
+        m_panel->ClearFileInfo();
+        m_cmdAggiungiFile->hide();
     });
-    m_filMp3 = new QListWidget(side);
-    m_filMp3->setObjectName("filMp3");
-    connect(m_filMp3, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            filePicked();
-    });
+    connect(m_browser, &Mp3FolderBrowser::fileClicked, this, &frmPlaylistEditor::filePicked);
     m_lstImport = new QListWidget(side);
     m_lstImport->setObjectName("lstImport");
     m_lstImport->hide();
@@ -176,10 +168,8 @@ void frmPlaylistEditor::buildFileSide(QWidget* side)
     m_panel->footer()->addWidget(cmdStopFileSx);
     m_panel->footer()->addWidget(lblAnteprimaSx);
     m_panel->footer()->addStretch();
-    m_infoTimer = new DelayedFileInfo(m_panel, DelayedFileInfo::kDefaultDelayMs, [this] {
-        const QString name = selectedFile();
-        return name.isEmpty() ? QString() : AddBackslash(m_folder) + name;
-    }, this);
+    m_infoTimer = new DelayedFileInfo(m_panel, DelayedFileInfo::kDefaultDelayMs, [this] { return m_browser->selectedPath(); },
+                                      this);
 
     m_cmdAggiungiFile = makePictureButton(side, "cmdAggiungiFile", appIcon(AppIcon::Forward), GetString("0050051"), 32);
     m_cmdAggiungiFile->hide();
@@ -192,14 +182,9 @@ void frmPlaylistEditor::buildFileSide(QWidget* side)
     auto* cmdRimuoviTuttiFile = makePictureButton(side, "cmdRimuoviTuttiFile", appIcon(AppIcon::Remove), GetString("0050024"), 32);
     connect(cmdRimuoviTuttiFile, &QToolButton::clicked, this, &frmPlaylistEditor::RemoveAllEntries);
 
-    auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(picDisk);
-    folderRow->addWidget(m_lblFolder, 1);
     auto* lists = new QVBoxLayout;
     lists->addWidget(makeHeading(side, {}, GetString("0140040")));
-    lists->addLayout(folderRow);
-    lists->addWidget(m_dirDirectoryMp3, 2);
-    lists->addWidget(m_filMp3, 3);
+    lists->addWidget(m_browser, 1);
     lists->addWidget(m_panel);
     auto* transfer = new QVBoxLayout;
     transfer->addStretch();
@@ -505,40 +490,9 @@ void frmPlaylistEditor::showWaiting()
 
 // ---- folder and file lists ----
 
-void frmPlaylistEditor::setMp3Folder(const QString& folder)
-{
-    QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists())
-        dir = QDir::home();
-    m_folder = dir.absolutePath();
-    m_lblFolder->setText(QDir::toNativeSeparators(m_folder));
-    m_lblFolder->setToolTip(m_lblFolder->text());
-    m_dirDirectoryMp3->clear();
-    if (!dir.isRoot()) {
-        auto* up = new QListWidgetItem(appIcon(AppIcon::Up), "..", m_dirDirectoryMp3);
-        up->setData(Qt::UserRole, "..");
-    }
-    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto* item = new QListWidgetItem(appIcon(AppIcon::Folder), sub, m_dirDirectoryMp3);
-        item->setData(Qt::UserRole, sub);
-    }
-    {
-        const QSignalBlocker quiet(m_filMp3);
-        m_filMp3->clear();
-        m_filMp3->addItems(mp3FilesIn(m_folder));
-    }
-    m_infoTimer->stop();
-    m_panel->ClearFileInfo();
-    m_cmdAggiungiFile->hide();
-    rememberMp3Folder(m_folder);
-}
+void frmPlaylistEditor::setMp3Folder(const QString& folder) { m_browser->setFolder(folder); }
 
-void frmPlaylistEditor::pickFolder()
-{
-    const QString folder = BrowseForFolder(this, GetString("50014"));
-    if (!folder.trimmed().isEmpty() && QFileInfo(folder).isDir())
-        setMp3Folder(folder);
-}
+QString frmPlaylistEditor::mp3Folder() const { return m_browser->folder(); }
 
 void frmPlaylistEditor::filePicked()
 {
@@ -546,11 +500,7 @@ void frmPlaylistEditor::filePicked()
     m_infoTimer->restart();
 }
 
-QString frmPlaylistEditor::selectedFile() const
-{
-    const QListWidgetItem* item = m_filMp3->currentItem();
-    return item ? item->text() : QString();
-}
+QString frmPlaylistEditor::selectedFile() const { return m_browser->selectedFile(); }
 
 // ---- adding and removing entries ----
 
@@ -559,7 +509,7 @@ void frmPlaylistEditor::AddSelectedFile()
     if (m_busy)
         return;
     const QString name = selectedFile();
-    switch (m_session.addFile(m_folder, name)) {
+    switch (m_session.addFile(mp3Folder(), name)) {
     case PlaylistRefusal::NoPlaylistChosen:
         showSiNoNotice(this, GetString("0050039"), GetString("0050040"), GetString("0050041"));
         return;
@@ -582,7 +532,8 @@ void frmPlaylistEditor::AddSelectedFile()
 
 void frmPlaylistEditor::AddAllFiles()
 {
-    if (m_busy || m_filMp3->count() == 0)
+    const QStringList names = m_browser->files();
+    if (m_busy || names.isEmpty())
         return;
     if (m_session.canAdd() == PlaylistRefusal::NoPlaylistChosen) {
         showSiNoNotice(this, GetString("0050039"), GetString("0050040"), GetString("0050041"));
@@ -590,10 +541,7 @@ void frmPlaylistEditor::AddAllFiles()
     }
     const BusyFlag busy(m_busy);
     showWaiting();
-    QStringList names;
-    for (int i = 0; i < m_filMp3->count(); ++i)
-        names << m_filMp3->item(i)->text();
-    addFiles(filesOfFolder(m_folder, names));
+    addFiles(filesOfFolder(mp3Folder(), names));
 }
 
 void frmPlaylistEditor::addFiles(const QList<PlaylistFile>& files)
@@ -686,7 +634,7 @@ void frmPlaylistEditor::Import()
         showMessageBox(this, MessageIcon::Information, MessageButtons::Ok, GetString("0050027"), GetString("0050026"));
         return;
     }
-    const QString file = pickOpenFile(this, GetString("0050030"), m_folder, "File TXT,M3U (*.txt *.m3u *.TXT *.M3U)");
+    const QString file = pickOpenFile(this, GetString("0050030"), mp3Folder(), "File TXT,M3U (*.txt *.m3u *.TXT *.M3U)");
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
     const auto read = readPlaylistFile(file);
@@ -717,9 +665,9 @@ void frmPlaylistEditor::Report()
 
 void frmPlaylistEditor::PlaySelectedFile()
 {
-    const QString name = selectedFile();
-    if (!name.isEmpty())
-        m_preview->play(m_mci1, m_cmdPlayFileSx, AddBackslash(m_folder) + name);
+    const QString path = m_browser->selectedPath();
+    if (!path.isEmpty())
+        m_preview->play(m_mci1, m_cmdPlayFileSx, path);
 }
 
 void frmPlaylistEditor::PlayCurrentEntry()

@@ -8,6 +8,7 @@
 #include "playlist/PlaylistSession.h"
 
 class FileInfoPanel;
+class Mp3FolderBrowser;
 class DelayedFileInfo;
 class PreviewChannel;
 class PreviewGroup;
@@ -32,8 +33,8 @@ public:
     ScreenRef ProssimoFormDaMostrare; // shown when the editor closes
 
     int currentPlaylist() const { return m_session.current(); }
-    QString mp3Folder() const { return m_folder; }
-    void setMp3Folder(const QString& folder); // DirDirectoryMp3 changes folder
+    QString mp3Folder() const;
+    void setMp3Folder(const QString& folder);
     RowSet* rows() { return &m_session.rows(); }
 
     // The editor's actions; each picture button and its label run the same one.
@@ -75,22 +76,18 @@ private:
     void UpdateFileCount();
     void showWaiting();
     void addFiles(const QList<PlaylistFile>& files);
-    void pickFolder();
     void filePicked();
     QString selectedFile() const;
     void showSaveProblems(const struct PlaylistExportResult& result);
 
     PlaylistSession m_session;
-    QString m_folder;
     QString m_textPlaylist; // "0050016" and "0050017" as the entry count shows them
     QString m_textEntries;
     bool m_busy = false;
 
     RowSetTableModel* m_model = nullptr;
 
-    QLabel* m_lblFolder = nullptr;
-    QListWidget* m_dirDirectoryMp3 = nullptr;
-    QListWidget* m_filMp3 = nullptr;
+    Mp3FolderBrowser* m_browser = nullptr;
     QListWidget* m_lstImport = nullptr;
     FileInfoPanel* m_panel = nullptr;
     DelayedFileInfo* m_infoTimer = nullptr;

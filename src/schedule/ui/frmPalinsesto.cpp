@@ -144,7 +144,8 @@ QWidget* frmPalinsesto::buildMp3Area()
     dayLayout->addWidget(makeHeading(m_picFraDay, "lblDay", "Day", "8"));
     dayLayout->addWidget(m_cmbGiorno);
 
-    m_browser = new Mp3FolderBrowser(area, "40");
+    auto* lblMp3Dir = makeHeading(area, "lblMp3_Dir", "MP3 Directory", "40");
+    m_browser = new Mp3FolderBrowser(area, "lblCartellaMp3");
     m_fileInfo = new FileInfoPanel(FileInfoScreen::Palinsesto, area, "shafraFileInfo", "15", "17");
     m_cmdPlayFileSx = makePictureButton(m_fileInfo, "cmdPlayFileSx", appIcon(AppIcon::PlayOff), {}, 24);
     m_cmdStopFileSx = makePictureButton(m_fileInfo, "cmdStopFileSx", appIcon(AppIcon::Stop), {}, 24);
@@ -162,6 +163,7 @@ QWidget* frmPalinsesto::buildMp3Area()
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 6, 0);
     layout->addWidget(m_picFraDay);
+    layout->addWidget(lblMp3Dir);
     layout->addWidget(m_browser, 1);
     layout->addWidget(m_fileInfo);
     area->setMinimumWidth(260);
