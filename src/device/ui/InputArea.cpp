@@ -10,6 +10,7 @@
 #include "device/InputAssociations.h"
 #include "device/PlayerConfigLayout.h"
 #include "media/ui/FileInfoPanel.h"
+#include "media/ui/Mp3FolderBrowser.h"
 #include "media/ui/PreviewChannel.h"
 
 #include <QCheckBox>
@@ -264,11 +265,9 @@ void InputArea::setFolder(const QString& folder)
 
 void InputArea::chooseFolder()
 {
-    const QString chosen = BrowseForFolder(window(), GetString("50014"));
-    if (chosen.trimmed().isEmpty() || !QFileInfo(chosen).isDir())
-        return;
-    setFolder(chosen);
-    rememberMp3Folder(chosen);
+    const QString chosen = chooseMp3Folder(this);
+    if (!chosen.isEmpty())
+        setFolder(chosen);
 }
 
 void InputArea::FillMp3List()

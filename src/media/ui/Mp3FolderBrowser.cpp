@@ -76,6 +76,15 @@ void Mp3FolderBrowser::goTo(const QString& folder)
     rememberMp3Folder(folder);
 }
 
+QString chooseMp3Folder(QWidget* owner)
+{
+    const QString chosen = BrowseForFolder(owner ? owner->window() : nullptr, GetString("50014")).trimmed();
+    if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
+        return {};
+    rememberMp3Folder(chosen);
+    return chosen;
+}
+
 void Mp3FolderBrowser::refresh() { listFolder(); }
 
 void Mp3FolderBrowser::listFolder()
@@ -126,4 +135,9 @@ QStringList Mp3FolderBrowser::files() const
     return names;
 }
 
-void Mp3FolderBrowser::chooseFolder() { goTo(BrowseForFolder(window(), GetString("50014")).trimmed()); }
+void Mp3FolderBrowser::chooseFolder()
+{
+    const QString chosen = chooseMp3Folder(this);
+    if (!chosen.isEmpty())
+        setFolder(chosen);
+}

@@ -10,6 +10,10 @@ class QLabel;
 class QListWidget;
 class QToolButton;
 
+// The folder picker of every MP3 area: the folder the user chose, remembered as the last MP3
+// folder; empty when the user cancelled or chose something that is not a folder.
+QString chooseMp3Folder(QWidget* owner);
+
 class Mp3FolderBrowser : public QWidget {
     Q_OBJECT
 public:
