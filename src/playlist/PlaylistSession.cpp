@@ -3,6 +3,8 @@
 #include "app/Helpers.h"
 #include "report/PlaylistReport.h"
 
+#include <QSqlError>
+
 PlaylistSession::PlaylistSession(QString projectFolder, PlaylistLayout layout, PlaylistLimits limits)
     : m_projectFolder(std::move(projectFolder)), m_layout(layout), m_limits(limits)
 {
@@ -31,6 +33,13 @@ void PlaylistSession::discard()
 {
     m_rows.close();
     closePlaylistWorkingCopy(m_db, m_projectFolder);
+}
+
+QString PlaylistSession::lastErrorText() const
+{
+    const QSqlError error = m_db.lastError();
+    const QString number = error.nativeErrorCode().isEmpty() ? QString::number(int(error.type())) : error.nativeErrorCode();
+    return number + ":" + error.text();
 }
 
 // ---- the playlist being edited ----

@@ -50,6 +50,8 @@ public:
     // Closes everything and deletes the working copy; playlist.mdb stays as it was.
     void discard();
     bool isOpen() const { return m_db.isOpen(); }
+    // The database's last error as "<number>:<description>".
+    QString lastErrorText() const;
     DbConnection& connection() { return m_db; }
     const PlaylistDb& playlists() const { return m_playlists; }
     QString projectFolder() const { return m_projectFolder; }

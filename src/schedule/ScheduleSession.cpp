@@ -125,8 +125,7 @@ ScheduleRefusal ScheduleSession::putSpot(int place, const QString& folder, const
         return ScheduleRefusal::NoSegment;
     if (fileName.isEmpty())
         return ScheduleRefusal::NothingChosen;
-    // Places fill 1..n without gaps: a place is either filled or the first empty one.
-    if (place < 0 || place > spotCount() || place >= kSpotPlaces)
+    if (!placeActions(place, spotCount()).put)
         return ScheduleRefusal::PlaceNotFree;
     return m_db.setSpot(m_day, m_segment, place + 1, fileName, folder) ? ScheduleRefusal::None
                                                                         : ScheduleRefusal::WriteFailed;
@@ -144,6 +143,15 @@ qlonglong ScheduleSession::moveSpot(int place, bool up)
     if (m_segment <= 0)
         return 0;
     return m_db.moveSpot(m_day, m_segment, place + 1, up);
+}
+
+SpotPlaceActions ScheduleSession::placeActions(int place, int spots)
+{
+    if (place < 0 || place >= kSpotPlaces)
+        return {};
+    // Places fill 1..n without gaps: a place is either filled or the first empty one.
+    const bool filled = place < spots;
+    return {filled || place == spots, filled, filled, filled && place > 0, filled && place < spots - 1};
 }
 
 void ScheduleSession::standOnSpot(qlonglong id)

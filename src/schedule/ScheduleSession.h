@@ -24,12 +24,25 @@ enum class ScheduleRefusal {
     WriteFailed,   // the database refused the change
 };
 
+inline constexpr int kReplaySegmentLimit = 128;
+inline constexpr int kPanelSegmentLimit = 60;
+
 // What the player allows its schedule.
 struct ScheduleLimits {
-    int segmentsPerDay = 128;
+    int segmentsPerDay = kReplaySegmentLimit;
     int spotsPerDay = kMaxSpotsPerDay;
     bool perWeekday = false;    // one schedule per weekday (days 1..7), else one for every day (day 0)
     bool firstHourOnly = false; // every start time lies within hour 00
+};
+
+// What a spot place offers: a filled place can be replaced, removed, played and moved (not the
+// first up, not the last down); the first empty place can be filled; the others nothing.
+struct SpotPlaceActions {
+    bool put = false;
+    bool remove = false;
+    bool play = false;
+    bool moveUp = false;
+    bool moveDown = false;
 };
 
 // A segment made by addSegment or duplicateSegment.
@@ -95,6 +108,9 @@ public:
     void standOnSpot(qlonglong id);
     // The file of the spot at `place`, folder and name joined; empty when the place is empty.
     QString spotPath(int place);
+
+    // What the user can do at `place` while the segment holds `spots` spots.
+    static SpotPlaceActions placeActions(int place, int spots);
 
 private:
     bool segmentLimitReached() const;

@@ -216,6 +216,33 @@ INSTANTIATE_TEST_SUITE_P(
                       SpotCase{"NoFile", 1, 500, 1, "", true, ScheduleRefusal::NothingChosen, {"1 1.mp3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// "prmdu": put, remove, play, move up, move down; "-" where the place does not offer it.
+QString offered(const SpotPlaceActions& a)
+{
+    return QString(a.put ? "p" : "-") + (a.remove ? "r" : "-") + (a.play ? "m" : "-") + (a.moveUp ? "u" : "-")
+         + (a.moveDown ? "d" : "-");
+}
+
+TEST(ScheduleSessionPlaces, OnlyFilledPlacesAndTheFirstEmptyOneOfferAnything)
+{
+    const struct {
+        int spots;
+        QStringList places; // places 0..8 (8 is past the last)
+    } cases[] = {
+        {0, {"p----", "-----", "-----", "-----", "-----", "-----", "-----", "-----", "-----"}},
+        {1, {"prm--", "p----", "-----", "-----", "-----", "-----", "-----", "-----", "-----"}},
+        {3, {"prm-d", "prmud", "prmu-", "p----", "-----", "-----", "-----", "-----", "-----"}},
+        {8, {"prm-d", "prmud", "prmud", "prmud", "prmud", "prmud", "prmud", "prmu-", "-----"}},
+    };
+    for (const auto& c : cases) {
+        QStringList places;
+        for (int place = 0; place <= kSpotPlaces; ++place)
+            places << offered(ScheduleSession::placeActions(place, c.spots));
+        EXPECT_EQ(places, c.places) << c.spots << " spots";
+    }
+    EXPECT_EQ(offered(ScheduleSession::placeActions(-1, 3)), "-----");
+}
+
 TEST_F(ScheduleSessionTest, RemovingAndMovingSpotsKeepsThePlacesInOrder)
 {
     auto session = openSession();

@@ -83,11 +83,6 @@ QStringList limited(const QStringList& items)
     return items.mid(0, kListedProblems) << "... (+" + QString::number(items.size() - kListedProblems) + ")";
 }
 
-QString errorNumber(const QSqlError& error)
-{
-    return error.nativeErrorCode().isEmpty() ? QString::number(int(error.type())) : error.nativeErrorCode();
-}
-
 } // namespace
 
 frmPlaylistEditor::frmPlaylistEditor(QWidget* parent)
@@ -516,12 +511,10 @@ void frmPlaylistEditor::AddSelectedFile()
     case PlaylistRefusal::LimitReached:
         showSiNoNotice(this, GetString("0050026"), GetString("0050027"), GetString("0050041"));
         return;
-    case PlaylistRefusal::WriteFailed: {
-        const QSqlError error = m_session.connection().lastError();
-        WriteLog("frmPlaylistEditor/Routine cmdAggiungiFile: err n°" + errorNumber(error) + ":" + error.text());
+    case PlaylistRefusal::WriteFailed:
+        WriteLog("frmPlaylistEditor/Routine cmdAggiungiFile: err n°" + m_session.lastErrorText());
         WriteLog("File: " + name);
         return;
-    }
     case PlaylistRefusal::None:
         UpdateFileCount();
         return;

@@ -55,7 +55,7 @@ ScheduleLimits scheduleLimits(int playerType, int playerMode)
 {
     const bool panel = playerType == 4;
     ScheduleLimits limits;
-    limits.segmentsPerDay = panel ? frmPalinsesto::kPanelSegmentLimit : frmPalinsesto::kReplaySegmentLimit;
+    limits.segmentsPerDay = panel ? kPanelSegmentLimit : kReplaySegmentLimit;
     limits.perWeekday = !panel && playerMode == 3;
     limits.firstHourOnly = panel;
     return limits;

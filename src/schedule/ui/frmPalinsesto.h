@@ -33,8 +33,6 @@ class frmPalinsesto : public Screen {
     Q_OBJECT
 public:
     static constexpr int kFormNumber = 14;
-    static constexpr int kReplaySegmentLimit = 128;
-    static constexpr int kPanelSegmentLimit = 60;
 
     // Loads for the open Project: makes the working copy and lays the screen out for the player.
     explicit frmPalinsesto(QWidget* parent = nullptr);
