@@ -1,7 +1,6 @@
 #include "schedule/ScheduleSession.h"
 
 #include "app/Helpers.h"
-#include "schedule/StartTimeText.h"
 
 ScheduleSession::ScheduleSession(ScheduleLimits limits) : m_limits(limits), m_day(limits.perWeekday ? 1 : 0) {}
 
