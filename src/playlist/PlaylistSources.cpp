@@ -47,14 +47,23 @@ std::optional<QList<PlaylistFile>> readPlaylistFile(const QString& path)
     return files;
 }
 
+QList<PlaylistFile> filesOfFolder(const QString& folder, const QStringList& names)
+{
+    QList<PlaylistFile> files;
+    files.reserve(names.size());
+    for (const QString& name : names)
+        files.append({name, AddBackslash(folder)});
+    return files;
+}
+
 BulkAddOutcome addCompatibleFiles(const PlaylistDb& db, int n, const QList<PlaylistFile>& files,
-                                  const std::function<void()>& betweenFiles)
+                                  const std::function<void()>& betweenFiles, int limit)
 {
     BulkAddOutcome outcome;
     const int held = db.entryCount(n);
     QList<PlaylistFile> accepted;
     for (const PlaylistFile& file : files) {
-        if (held + accepted.size() >= kPlaylistLimit) {
+        if (held + accepted.size() >= limit) {
             outcome.limitReached = true;
             break;
         }

@@ -4,6 +4,7 @@
 // playlist file, and the bulk add that takes only the files the player can play.
 
 #include "playlist/PlaylistDb.h"
+#include "playlist/PlaylistModes.h"
 
 #include <QList>
 #include <QString>
@@ -21,13 +22,16 @@
 inline constexpr qint64 kPlaylistFileSizeLimit = 64 * 1024 * 1024;
 std::optional<QList<PlaylistFile>> readPlaylistFile(const QString& path);
 
+// The files `names` of `folder`, in order.
+QList<PlaylistFile> filesOfFolder(const QString& folder, const QStringList& names);
+
 struct BulkAddOutcome {
     int added = 0;
-    bool limitReached = false; // a file was reached while the playlist held kPlaylistLimit entries
+    bool limitReached = false; // a file was reached while the playlist held the limit's entries
 };
 
 // Analyses the files in order and appends to playlist `n` those the player can play, until the
-// playlist holds kPlaylistLimit entries. `betweenFiles` runs after each analysis (the editor
+// playlist holds `limit` entries. `betweenFiles` runs after each analysis (the editor
 // yields to the event loop there, so its wait indicator blinks).
 BulkAddOutcome addCompatibleFiles(const PlaylistDb& db, int n, const QList<PlaylistFile>& files,
-                                  const std::function<void()>& betweenFiles = {});
+                                  const std::function<void()>& betweenFiles = {}, int limit = kPlaylistLimit);

@@ -14,6 +14,7 @@
 #include "card/DiskSpace.h"
 #include "card/ManualCopy.h"
 #include "media/ui/FileInfoPanel.h"
+#include "media/ui/Mp3FolderBrowser.h"
 #include "media/ui/PreviewChannel.h"
 
 #include <QBoxLayout>
@@ -43,13 +44,7 @@ frmCopiaFile::frmCopiaFile(QWidget* parent) : Screen("frmCopiaFile", parent)
     BusyCursor busy;
     setWindowTitle("Manual file copy");
 
-    m_picDisk = makeFolderPicture(this, {}, 28, [this] { PickFolder(); });
-    m_lblFolder = new QLabel(this);
-    m_lblFolder->setObjectName("lblDirectoryMp3");
-    m_lblFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_DirDirectoryMp3 = fileList(this, "DirDirectoryMp3");
-    m_DirDirectoryMp3->setMaximumHeight(130);
-    m_filMp3 = fileList(this, "filMp3");
+    m_browser = new Mp3FolderBrowser(this, "lblDirectoryMp3");
     m_filMemoryCard = fileList(this, "filMemoryCard");
     m_lblSpazioLibero = new QLabel(this);
     m_lblSpazioLibero->setObjectName("lblSpazioLibero");
@@ -69,14 +64,9 @@ frmCopiaFile::frmCopiaFile(QWidget* parent) : Screen("frmCopiaFile", parent)
     auto* lblYes = makeButtonLabel(this, "lblYes", "Close", "1");
     auto* picHelp = makePictureButton(this, "picHelp", appIcon(AppIcon::Help), {}, 28);
 
-    auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(m_picDisk);
-    folderRow->addWidget(m_lblFolder, 1);
     auto* left = new QVBoxLayout;
     left->addWidget(makeHeading(this, "lblFileMp3", "MP3 files of the folder", "3"));
-    left->addLayout(folderRow);
-    left->addWidget(m_DirDirectoryMp3);
-    left->addWidget(m_filMp3, 1);
+    left->addWidget(m_browser, 1);
     left->addWidget(m_fileInfo);
     auto* middle = new QVBoxLayout;
     middle->addStretch();
@@ -113,11 +103,7 @@ frmCopiaFile::frmCopiaFile(QWidget* parent) : Screen("frmCopiaFile", parent)
     m_mci1 = m_previews->addChannel("mci1");
     m_previews->addPlayButton(m_cmdPlayFileSx);
 
-    connect(m_DirDirectoryMp3, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        setMp3Folder(QDir(m_folder).absoluteFilePath(item->text()));
-    });
-    connect(m_filMp3, &QListWidget::currentRowChanged, this, &frmCopiaFile::pickedFileChanged);
-    connect(m_filMp3, &QListWidget::itemClicked, this, &frmCopiaFile::pickedFileChanged);
+    connect(m_browser, &Mp3FolderBrowser::fileClicked, this, &frmCopiaFile::pickedFileChanged);
     connect(m_cmdPlayFileSx, &QToolButton::clicked, this, [this] {
         const QString path = selectedSource();
         if (!path.isEmpty() && QFileInfo(path).isFile())
@@ -134,7 +120,6 @@ frmCopiaFile::frmCopiaFile(QWidget* parent) : Screen("frmCopiaFile", parent)
 
     // Load
     TranslateForm(this, kFormNumber);
-    m_picDisk->setToolTip(GetString("50014"));
     m_cmdAggiungiFile->setToolTip(GetString("0180015"));
     cmdAggiungiTuttiFiles->setToolTip(GetString("0180013"));
     cmdRimuoviFile->setToolTip(GetString("0180009"));
@@ -143,21 +128,9 @@ frmCopiaFile::frmCopiaFile(QWidget* parent) : Screen("frmCopiaFile", parent)
     setMp3Folder(lastMp3Folder());
 }
 
-void frmCopiaFile::setMp3Folder(const QString& folder)
-{
-    QDir dir(folder);
-    if (!dir.exists())
-        return;
-    m_folder = QDir::cleanPath(dir.absolutePath());
-    m_lblFolder->setText(QDir::toNativeSeparators(m_folder));
-    m_lblFolder->setToolTip(m_lblFolder->text());
-    m_DirDirectoryMp3->clear();
-    if (!dir.isRoot())
-        m_DirDirectoryMp3->addItem("..");
-    m_DirDirectoryMp3->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
-    m_filMp3->clear();
-    m_filMp3->addItems(mp3FilesIn(m_folder));
-}
+void frmCopiaFile::setMp3Folder(const QString& folder) { m_browser->setFolder(folder); }
+
+QString frmCopiaFile::mp3Folder() const { return QDir::cleanPath(m_browser->folder()); }
 
 void frmCopiaFile::UpdateCardView()
 {
@@ -166,11 +139,7 @@ void frmCopiaFile::UpdateCardView()
     m_lblSpazioLibero->setText(freeSpaceCaption(CardPath));
 }
 
-QString frmCopiaFile::selectedSource() const
-{
-    const QListWidgetItem* item = m_filMp3->currentItem();
-    return item ? AddBackslash(m_folder) + item->text() : QString();
-}
+QString frmCopiaFile::selectedSource() const { return m_browser->selectedPath(); }
 
 void frmCopiaFile::pickedFileChanged()
 {
@@ -192,15 +161,14 @@ void frmCopiaFile::reportCopyFailures(const OperationReport& report)
 
 void frmCopiaFile::AggiungiFile()
 {
-    const QListWidgetItem* item = m_filMp3->currentItem();
-    if (!item)
+    const QString name = m_browser->selectedFile();
+    if (name.isEmpty())
         return;
-    const QString name = item->text();
     if (cardHolds(CardPath, name)) {
         showSiNoNotice(this, GetString("0180007"), GetString("0180008"), GetString("0140022"));
         return;
     }
-    const QString source = AddBackslash(m_folder) + name;
+    const QString source = m_browser->selectedPath();
     if (!QFileInfo(source).isFile())
         return;
     OperationReport failed;
@@ -215,17 +183,15 @@ void frmCopiaFile::AggiungiFile()
 
 void frmCopiaFile::AggiungiTuttiFiles()
 {
-    if (m_filMp3->count() == 0)
+    const QStringList names = m_browser->files();
+    if (names.isEmpty())
         return;
     if (askSiNo(this, GetString("0180013"), GetString("0180014")) != 1)
         return;
     OperationReport failed;
     {
         BusyCursor busy;
-        QStringList names;
-        for (int i = 0; i < m_filMp3->count(); ++i)
-            names << m_filMp3->item(i)->text();
-        const QList<CopyPair> pairs = planCopyAll(m_folder, names, CardPath);
+        const QList<CopyPair> pairs = planCopyAll(mp3Folder(), names, CardPath);
         WindowHost host(this);
         if (!pairs.isEmpty())
             failed = copyToCard(pairs, CardPath, host);
@@ -264,11 +230,7 @@ void frmCopiaFile::RimuoviTuttiFile()
 
 void frmCopiaFile::PickFolder()
 {
-    const QString folder = BrowseForFolder(this, GetString("50014")).trimmed();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return;
-    setMp3Folder(folder);
-    rememberMp3Folder(folder);
+    m_browser->chooseFolder();
 }
 
 

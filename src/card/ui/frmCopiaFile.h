@@ -7,6 +7,7 @@
 
 class DelayedFileInfo;
 class FileInfoPanel;
+class Mp3FolderBrowser;
 class PreviewChannel;
 class PreviewGroup;
 class QLabel;
@@ -18,9 +19,9 @@ class frmCopiaFile : public Screen {
 public:
     explicit frmCopiaFile(QWidget* parent = nullptr);
 
-    // DirDirectoryMp3 goes to `folder`, and filMp3 lists its MP3 files.
+    // The MP3 area goes to `folder`.
     void setMp3Folder(const QString& folder);
-    QString mp3Folder() const { return m_folder; }
+    QString mp3Folder() const;
     void UpdateCardView();
 
     void AggiungiFile();       // copy the selected file
@@ -37,11 +38,7 @@ private:
     void pickedFileChanged();
     void reportCopyFailures(const OperationReport& report);
 
-    QString m_folder;
-    QLabel* m_lblFolder = nullptr;
-    QToolButton* m_picDisk = nullptr;
-    QListWidget* m_DirDirectoryMp3 = nullptr;
-    QListWidget* m_filMp3 = nullptr;
+    Mp3FolderBrowser* m_browser = nullptr;
     QListWidget* m_filMemoryCard = nullptr;
     QLabel* m_lblSpazioLibero = nullptr;
     QToolButton* m_cmdAggiungiFile = nullptr;

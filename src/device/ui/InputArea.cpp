@@ -10,6 +10,7 @@
 #include "device/InputAssociations.h"
 #include "device/PlayerConfigLayout.h"
 #include "media/ui/FileInfoPanel.h"
+#include "media/ui/Mp3FolderBrowser.h"
 #include "media/ui/PreviewChannel.h"
 #include "project/ProjectFiles.h"
 
@@ -77,7 +78,7 @@ private:
 
 QString indicatorFill(const QLabel* indicator) { return indicator->property("fill").toString(); }
 
-InputArea::InputArea(InputAssociations& associations, QWidget* parent) : QWidget(parent), m_associations(associations)
+InputArea::InputArea(InputAssociations& associations, QWidget* parent) : QWidget(parent), m_session(associations)
 {
     setObjectName("InputArea");
     m_previews = new PreviewGroup(this);
@@ -99,7 +100,7 @@ InputArea::InputArea(InputAssociations& associations, QWidget* parent) : QWidget
     layout->addWidget(buildFolderRow());
     layout->addLayout(lower, 1);
 
-    m_fileInfo->setOkButton(m_cmdOkFileMp3, [this] { return m_combination > 0; });
+    m_fileInfo->setOkButton(m_cmdOkFileMp3, [this] { return m_session.combination() > 0; });
     m_tmrInfoMp3 = new DelayedFileInfo(m_fileInfo, DelayedFileInfo::kDefaultDelayMs, [this] { return chosenPath(); }, this);
 }
 
@@ -257,29 +258,24 @@ void InputArea::setUseExternalPlayer(bool on)
 
 void InputArea::setFolder(const QString& folder)
 {
-    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
+    if (!m_session.setFolder(folder))
         return;
-    m_folder = folder;
     m_dirMp3->setText(QDir::toNativeSeparators(folder));
     FillMp3List();
 }
 
 void InputArea::chooseFolder()
 {
-    const QString chosen = BrowseForFolder(window(), GetString("50014"));
-    if (chosen.trimmed().isEmpty() || !QFileInfo(chosen).isDir())
-        return;
-    setFolder(chosen);
-    rememberMp3Folder(chosen);
+    const QString chosen = chooseMp3Folder(this);
+    if (!chosen.isEmpty())
+        setFolder(chosen);
 }
 
 void InputArea::FillMp3List()
 {
     m_cmbFileMp3->clear();
     m_cmbFileMp3->addItem(kBlankEntry);
-    const QStringList files =
-        QDir(m_folder).entryList({"*.mp3"}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    for (const QString& file : files) {
+    for (const QString& file : m_session.mp3Files()) {
         m_cmbFileMp3->addItem(file);
         yieldToEvents();
     }
@@ -294,13 +290,13 @@ void InputArea::chooseEntry(int index)
     mp3Chosen();
 }
 
-QString InputArea::chosenPath() const { return AddBackslash(m_folder) + m_cmbFileMp3->currentText(); }
+QString InputArea::chosenPath() const { return m_session.pathOf(m_cmbFileMp3->currentText()); }
 
 void InputArea::mp3Chosen()
 {
     m_cmdOkFileMp3->hide();
     if (m_cmbFileMp3->currentIndex() == 0) {
-        if (m_combination > 0)
+        if (m_session.combination() > 0)
             m_cmdOkFileMp3->show(); // OK removes the association
         m_fileInfo->ClearFileInfo();
         return;
@@ -318,19 +314,19 @@ void InputArea::inputClicked(int index)
     QList<bool> ticked;
     for (const QCheckBox* check : std::as_const(m_chkIn))
         ticked << check->isChecked();
-    m_combination = inputCombination(ticked);
+    m_session.setTicked(ticked);
     m_fileInfo->ShowFileInfo(chosenPath());
     ShowAssociatedFile();
 }
 
 void InputArea::ShowAssociatedFile()
 {
-    m_fraFileName->setTitle(fileFrameCaption(m_fileFrameTitle, m_combination));
-    if (m_combination == 0) {
+    m_fraFileName->setTitle(fileFrameCaption(m_fileFrameTitle, m_session.combination()));
+    if (m_session.combination() == 0) {
         m_fraFileAssociato->hide();
         return;
     }
-    const auto row = m_associations.find(m_combination);
+    const auto row = m_session.association();
     if (!row) {
         setAssociatedName(GetString("0040032"));
         m_fraFileAssociato->hide();
@@ -354,19 +350,19 @@ void InputArea::setAssociatedName(const QString& name)
 void InputArea::storeChosenFile()
 {
     const QString entry = m_cmbFileMp3->currentText();
-    bool ok = true;
+    InputRefusal refusal = InputRefusal::None;
     if (entry == kBlankEntry) {
-        ok = m_associations.remove(m_combination);
+        refusal = m_session.removeAssociation();
         m_fraFileAssociato->hide();
-    } else if (entry.trimmed().isEmpty()) {
-        return;
     } else {
-        ok = m_associations.store(m_combination, entry, AddBackslash(m_folder));
+        refusal = m_session.associate(entry);
+        if (refusal == InputRefusal::NothingChosen)
+            return;
         yieldToEvents();
     }
-    if (!ok) {
-        WriteLog("frmPlayerConfig/Routine cmdOKFileMp3: err n\u00b0" + QString::number(m_associations.lastErrorNumber())
-                 + ":" + m_associations.lastErrorText());
+    if (refusal == InputRefusal::WriteFailed) {
+        WriteLog("frmPlayerConfig/Routine cmdOKFileMp3: err n\u00b0" + QString::number(m_session.associations().lastErrorNumber())
+                 + ":" + m_session.associations().lastErrorText());
         WriteLog("File: " + entry);
     }
     ShowAssociatedFile();
@@ -400,22 +396,11 @@ void InputArea::playChosenFile()
 
 QString InputArea::associatedFilePath()
 {
-    const auto row = m_associations.find(m_combination);
-    if (!row)
-        return {};
-    if (!row->hasPlainNames()) {
-        showSiNoNotice(window(), GetString("0040051"), GetString("0040069") + "\r\n" + row->describe(),
+    const AssociatedFile file = m_session.associatedFile();
+    if (file.refusal == InputRefusal::UnsafeName)
+        showSiNoNotice(window(), GetString("0040051"), GetString("0040069") + "\r\n" + file.description,
                        GetString("0140022"));
-        return {};
-    }
-    const ProjectFiles project(m_projectFolder);
-    const QStringList candidates = {project.path(row->fileName),
-                                    row->filePath.isEmpty() ? QString() : AddBackslash(row->filePath) + row->fileName,
-                                    project.path(row->alias)};
-    for (const QString& candidate : candidates)
-        if (!candidate.isEmpty() && QFileInfo(candidate).isFile())
-            return candidate;
-    return {};
+    return file.path;
 }
 
 void InputArea::playAssociatedFile()

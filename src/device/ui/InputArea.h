@@ -4,6 +4,8 @@
 // removes the combination's association, the associated file with its preview, and the file
 // information panel. The associations themselves live in InputAssociations.
 
+#include "device/InputSession.h"
+
 #include <QGroupBox>
 #include <QList>
 #include <QWidget>
@@ -32,12 +34,12 @@ public:
     // With the external player the stop buttons are hidden.
     void setUseExternalPlayer(bool on);
     // The project folder, where the associated file is looked for first.
-    void setProjectFolder(const QString& folder) { m_projectFolder = folder; }
+    void setProjectFolder(const QString& folder) { m_session.setProjectFolder(folder); }
 
     // The MP3 folder: shows it and fills the file list (FillMp3List). A folder that does not exist
     // changes nothing.
     void setFolder(const QString& folder);
-    QString folder() const { return m_folder; }
+    QString folder() const { return m_session.folder(); }
     // The folder picker (double click on lblMp3_Dir, picDisk): the chosen folder is shown and
     // remembered as LastMp3Dir.
     void chooseFolder();
@@ -47,7 +49,7 @@ public:
     // `inputs` (what the RS-485 bus takes) are enabled exactly when the bus is not in use; in use, they are unticked.
     void UpdateRs485Inputs(const QList<int>& inputs, bool use485);
 
-    int InputCombination() const { return m_combination; }
+    int InputCombination() const { return m_session.combination(); }
     // Stops both previews (built-in player only).
     void stopPreviews();
 
@@ -68,11 +70,8 @@ private:
     QString chosenPath() const;
     QString associatedFilePath();
 
-    InputAssociations& m_associations;
-    QString m_projectFolder;
-    QString m_folder;
+    InputSession m_session;
     QString m_fileFrameTitle;
-    int m_combination = 0;
     bool m_external = false;
 
     QList<QCheckBox*> m_chkIn;

@@ -1,73 +1,53 @@
 #include "media/ui/Mp3FolderBrowser.h"
 
 #include "app/Helpers.h"
-#include "app/ui/Dialogs.h"
-#include "app/ui/Icons.h"
 #include "app/Language.h"
 #include "app/Settings.h"
+#include "app/ui/Dialogs.h"
+#include "app/ui/Icons.h"
 #include "app/ui/Widgets.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
-Mp3FolderBrowser::Mp3FolderBrowser(QWidget* parent, const QString& headingTag) : QWidget(parent)
+Mp3FolderBrowser::Mp3FolderBrowser(QWidget* parent, const QString& pathLabelName) : QWidget(parent)
 {
     setObjectName("Mp3FolderBrowser");
-    m_heading = new QLabel("MP3 Directory", this);
-    m_heading->setObjectName("lblMp3_Dir");
-    setTag(m_heading, headingTag);
-    QFont bold = m_heading->font();
-    bold.setBold(true);
-    m_heading->setFont(bold);
-
     m_picDisk = makeFolderPicture(this, GetString("50014"), 24, [this] { chooseFolder(); });
+    m_path = new QLabel(this);
+    m_path->setObjectName(pathLabelName);
+    m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_path->setMinimumWidth(120);
 
-    m_model = new QFileSystemModel(this);
-    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_model->setRootPath(QDir::rootPath());
-    m_tree = new QTreeView(this);
-    m_tree->setObjectName("DirDirectoryMp3");
-    m_tree->setModel(m_model);
-    m_tree->setHeaderHidden(true);
-    for (int column = 1; column < m_model->columnCount(); ++column)
-        m_tree->hideColumn(column);
-    m_tree->setRootIndex(m_model->index(QDir::rootPath()));
-
+    m_folders = new QListWidget(this);
+    m_folders->setObjectName("DirDirectoryMp3");
     m_files = new QListWidget(this);
     m_files->setObjectName("filMp3");
     m_files->setSelectionMode(QAbstractItemView::SingleSelection);
 
     auto* head = new QHBoxLayout;
     head->addWidget(m_picDisk);
-    head->addWidget(m_heading, 1);
+    head->addWidget(m_path, 1);
     auto* lists = new QSplitter(Qt::Vertical, this);
-    lists->addWidget(m_tree);
+    lists->addWidget(m_folders);
     lists->addWidget(m_files);
+    lists->setStretchFactor(0, 2);
+    lists->setStretchFactor(1, 3);
     lists->setChildrenCollapsible(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(head);
     layout->addWidget(lists, 1);
 
-    // The tree reads folders in the background: once the chosen folder's parent is read, show it.
-    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] {
-        if (m_tree->currentIndex().isValid())
-            m_tree->scrollTo(m_tree->currentIndex());
-    });
-    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (!m_settingFolder && current.isValid())
-            setFolder(m_model->filePath(current));
+    connect(m_folders, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        goTo(QDir::cleanPath(QDir(m_folder).absoluteFilePath(item->data(Qt::UserRole).toString())));
     });
     connect(m_files, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (item)
@@ -77,32 +57,53 @@ Mp3FolderBrowser::Mp3FolderBrowser(QWidget* parent, const QString& headingTag) :
 
 void Mp3FolderBrowser::setFolder(const QString& folder)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return;
-    const bool changed = folder != m_folder;
-    m_folder = folder;
-    {
-        m_settingFolder = true;
-        const QModelIndex index = m_model->index(folder);
-        for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-            m_tree->expand(parent);
-        m_tree->setCurrentIndex(index);
-        m_tree->scrollTo(index);
-        m_settingFolder = false;
+    if (!folder.trimmed().isEmpty() && QFileInfo(folder).isDir()) {
+        const bool changed = folder != m_folder;
+        m_folder = folder;
+        listFolder();
+        if (changed)
+            emit folderChanged(folder);
+    } else if (m_folder.isEmpty()) {
+        setFolder(QDir::homePath());
     }
-    listFiles();
-    if (changed)
-        emit folderChanged(folder);
 }
 
-void Mp3FolderBrowser::refresh() { listFiles(); }
-
-void Mp3FolderBrowser::listFiles()
+void Mp3FolderBrowser::goTo(const QString& folder)
 {
+    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    setFolder(folder);
+    rememberMp3Folder(folder);
+}
+
+QString chooseMp3Folder(QWidget* owner)
+{
+    const QString chosen = BrowseForFolder(owner ? owner->window() : nullptr, GetString("50014")).trimmed();
+    if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
+        return {};
+    rememberMp3Folder(chosen);
+    return chosen;
+}
+
+void Mp3FolderBrowser::refresh() { listFolder(); }
+
+void Mp3FolderBrowser::listFolder()
+{
+    const QDir dir(m_folder);
+    m_path->setText(QDir::toNativeSeparators(m_folder));
+    m_path->setToolTip(m_path->text());
+    m_folders->clear();
+    if (!dir.isRoot()) {
+        auto* up = new QListWidgetItem(appIcon(AppIcon::Up), "..", m_folders);
+        up->setData(Qt::UserRole, "..");
+    }
+    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        auto* item = new QListWidgetItem(appIcon(AppIcon::Folder), sub, m_folders);
+        item->setData(Qt::UserRole, sub);
+    }
     const QSignalBlocker quiet(m_files);
     m_files->clear();
-    const QDir dir(m_folder);
-    m_files->addItems(dir.entryList({"*.mp3"}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    m_files->addItems(mp3FilesIn(m_folder));
 }
 
 QString Mp3FolderBrowser::selectedFile() const
@@ -126,13 +127,17 @@ bool Mp3FolderBrowser::selectFile(const QString& name)
     return true;
 }
 
-void Mp3FolderBrowser::chooseFolder()
+QStringList Mp3FolderBrowser::files() const
 {
-    const QString chosen = BrowseForFolder(window(), GetString("50014")).trimmed();
-    if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
-        return;
-    setFolder(chosen);
-    rememberMp3Folder(chosen);
+    QStringList names;
+    for (int i = 0; i < m_files->count(); ++i)
+        names << m_files->item(i)->text();
+    return names;
 }
 
-
+void Mp3FolderBrowser::chooseFolder()
+{
+    const QString chosen = chooseMp3Folder(this);
+    if (!chosen.isEmpty())
+        setFolder(chosen);
+}

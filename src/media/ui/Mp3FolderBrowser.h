@@ -1,26 +1,30 @@
 #pragma once
-// The MP3 area of the editors: a heading (lblMp3_Dir), the folder picture (picDisk, click to
-// choose a folder), the folder tree (DirDirectoryMp3) and the MP3 files of the chosen folder
-// (filMp3, pattern "*.mp3" in any case, sorted by name).
+// The MP3 area of the screens that take files from a folder: the folder picture (picDisk, click to
+// choose a folder), the folder's path, its subfolders with ".." above them unless it is a root
+// (DirDirectoryMp3, activate one to go there) and its MP3 files (filMp3, "*.mp3" in any case,
+// sorted by name). A folder the user goes to is remembered as the last MP3 folder.
 
 #include <QWidget>
 
-class QFileSystemModel;
 class QLabel;
 class QListWidget;
 class QToolButton;
-class QTreeView;
+
+// The folder picker of every MP3 area: the folder the user chose, remembered as the last MP3
+// folder; empty when the user cancelled or chose something that is not a folder.
+QString chooseMp3Folder(QWidget* owner);
 
 class Mp3FolderBrowser : public QWidget {
     Q_OBJECT
 public:
-    // `headingTag` is the Tag by which the screen's TranslateForm gives lblMp3_Dir its text.
-    Mp3FolderBrowser(QWidget* parent, const QString& headingTag);
+    // `pathLabelName` is the objectName of the label that shows the folder's path.
+    Mp3FolderBrowser(QWidget* parent, const QString& pathLabelName);
 
     QString folder() const { return m_folder; }
-    // Shows `folder` in the tree and lists its MP3 files; nothing happens for a folder that does not exist.
+    // Shows `folder` and lists it. A folder that does not exist changes nothing, except that a
+    // browser without a folder yet shows the home folder.
     void setFolder(const QString& folder);
-    // Lists the files of the folder again.
+    // Lists the folder again.
     void refresh();
 
     // The picked file's name, and its full path; empty when none is picked.
@@ -28,12 +32,12 @@ public:
     QString selectedPath() const;
     // Picks a file of the list by name (false when it is not listed).
     bool selectFile(const QString& name);
+    // Every listed file's name, in order.
+    QStringList files() const;
 
-    // The folder picker of picDisk: a chosen existing folder becomes the folder and is remembered
-    // as the last MP3 folder.
+    // The folder picker of picDisk: a chosen existing folder becomes the folder.
     void chooseFolder();
 
-    QLabel* heading() const { return m_heading; }
     QListWidget* fileList() const { return m_files; }
 
 signals:
@@ -42,13 +46,12 @@ signals:
     void fileClicked(const QString& name);
 
 private:
-    void listFiles();
+    void goTo(const QString& folder);
+    void listFolder();
 
-    QLabel* m_heading;
     QToolButton* m_picDisk;
-    QTreeView* m_tree;
-    QFileSystemModel* m_model;
+    QLabel* m_path;
+    QListWidget* m_folders;
     QListWidget* m_files;
     QString m_folder;
-    bool m_settingFolder = false;
 };

@@ -17,6 +17,7 @@
 #include "app/ui/frmProgress.h"
 #include "device/PlayerModel.h"
 #include "media/ui/FileInfoPanel.h"
+#include "media/ui/Mp3FolderBrowser.h"
 #include "media/ui/PreviewChannel.h"
 #include "playlist/PlaylistExport.h"
 #include "playlist/PlaylistSources.h"
@@ -87,20 +88,14 @@ QStringList limited(const QStringList& items)
     return items.mid(0, kListedProblems) << "... (+" + QString::number(items.size() - kListedProblems) + ")";
 }
 
-QString errorNumber(const QSqlError& error)
-{
-    return error.nativeErrorCode().isEmpty() ? QString::number(int(error.type())) : error.nativeErrorCode();
-}
-
 } // namespace
 
-frmPlaylistEditor::frmPlaylistEditor(QWidget* parent) : Screen("frmPlaylistEditor", parent)
+frmPlaylistEditor::frmPlaylistEditor(QWidget* parent)
+    : Screen("frmPlaylistEditor", parent),
+      m_session(Project.ProjectFolder, PlayerModel::of(Project).playlistLayout())
 {
     BusyCursor busy;
     setWindowTitle("Playlist editor");
-    m_projectFolder = Project.ProjectFolder;
-    m_layout = PlayerModel::of(Project).playlistLayout();
-    m_rows = new RowSet(this);
     m_model = new RowSetTableModel(this);
     m_preview = new PreviewGroup(this);
     m_mci1 = m_preview->addChannel("mci1");
@@ -134,7 +129,7 @@ frmPlaylistEditor::frmPlaylistEditor(QWidget* parent) : Screen("frmPlaylistEdito
         findChild<QWidget*>("cmdStopFileSx")->hide();
         findChild<QWidget*>("cmdStopMp3")->hide();
     }
-    openPlaylistWorkingCopy(m_db, m_projectFolder);
+    m_session.open();
     setUpChooser();
     setMp3Folder(lastMp3Folder());
     UpdateFileCount();
@@ -144,31 +139,20 @@ frmPlaylistEditor::~frmPlaylistEditor()
 {
     if (m_model)
         m_model->setRowSet(nullptr);
-    if (m_db.isOpen())
-        closePlaylistWorkingCopy(m_db, m_projectFolder);
 }
 
 // ---- building the screen ----
 
 void frmPlaylistEditor::buildFileSide(QWidget* side)
 {
-    auto* picDisk = makeFolderPicture(side, GetString("50014"), 24, [this] { pickFolder(); });
-    m_lblFolder = new QLabel(side);
-    m_lblFolder->setObjectName("lblCartellaMp3");
-    m_lblFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_lblFolder->setMinimumWidth(120);
-
-    m_dirDirectoryMp3 = new QListWidget(side);
-    m_dirDirectoryMp3->setObjectName("DirDirectoryMp3");
-    connect(m_dirDirectoryMp3, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        setMp3Folder(QDir(m_folder).absoluteFilePath(item->data(Qt::UserRole).toString()));
+    m_browser = new Mp3FolderBrowser(side, "lblCartellaMp3");
+    connect(m_browser, &Mp3FolderBrowser::folderChanged, this, [this] {
+        // The picked file has gone with the folder.
+        m_infoTimer->stop();
+        m_panel->ClearFileInfo();
+        m_cmdAggiungiFile->hide();
     });
-    m_filMp3 = new QListWidget(side);
-    m_filMp3->setObjectName("filMp3");
-    connect(m_filMp3, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            filePicked();
-    });
+    connect(m_browser, &Mp3FolderBrowser::fileClicked, this, &frmPlaylistEditor::filePicked);
     m_lstImport = new QListWidget(side);
     m_lstImport->setObjectName("lstImport");
     m_lstImport->hide();
@@ -184,10 +168,8 @@ void frmPlaylistEditor::buildFileSide(QWidget* side)
     m_panel->footer()->addWidget(cmdStopFileSx);
     m_panel->footer()->addWidget(lblAnteprimaSx);
     m_panel->footer()->addStretch();
-    m_infoTimer = new DelayedFileInfo(m_panel, DelayedFileInfo::kDefaultDelayMs, [this] {
-        const QString name = selectedFile();
-        return name.isEmpty() ? QString() : AddBackslash(m_folder) + name;
-    }, this);
+    m_infoTimer = new DelayedFileInfo(m_panel, DelayedFileInfo::kDefaultDelayMs, [this] { return m_browser->selectedPath(); },
+                                      this);
 
     m_cmdAggiungiFile = makePictureButton(side, "cmdAggiungiFile", appIcon(AppIcon::Forward), GetString("0050051"), 32);
     m_cmdAggiungiFile->hide();
@@ -200,14 +182,9 @@ void frmPlaylistEditor::buildFileSide(QWidget* side)
     auto* cmdRimuoviTuttiFile = makePictureButton(side, "cmdRimuoviTuttiFile", appIcon(AppIcon::Remove), GetString("0050024"), 32);
     connect(cmdRimuoviTuttiFile, &QToolButton::clicked, this, &frmPlaylistEditor::RemoveAllEntries);
 
-    auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(picDisk);
-    folderRow->addWidget(m_lblFolder, 1);
     auto* lists = new QVBoxLayout;
     lists->addWidget(makeHeading(side, {}, GetString("0140040")));
-    lists->addLayout(folderRow);
-    lists->addWidget(m_dirDirectoryMp3, 2);
-    lists->addWidget(m_filMp3, 3);
+    lists->addWidget(m_browser, 1);
     lists->addWidget(m_panel);
     auto* transfer = new QVBoxLayout;
     transfer->addStretch();
@@ -412,21 +389,21 @@ QLayout* frmPlaylistEditor::buildButtonBar()
 
 void frmPlaylistEditor::setUpChooser()
 {
-    m_picfraSelezionePlaylist->setVisible(m_layout.chooser != PlaylistChooser::None);
-    m_picFraIngresso->setVisible(m_layout.inputBoxes);
-    m_picfraAddRemovePL->setVisible(m_layout.named());
-    if (m_layout.chooser == PlaylistChooser::None) {
-        m_current = kSinglePlaylist;
-        RefreshPlaylistGrid();
+    const PlaylistLayout& layout = m_session.layout();
+    m_picfraSelezionePlaylist->setVisible(layout.chooser != PlaylistChooser::None);
+    m_picFraIngresso->setVisible(layout.inputBoxes);
+    m_picfraAddRemovePL->setVisible(layout.named());
+    if (layout.chooser == PlaylistChooser::None) {
+        showPlaylist(kSinglePlaylist);
         return;
     }
-    if (m_layout.named()) {
-        fillNamedPlaylists(m_playlists.FillNamedPlaylists().size() >= 2 ? 1 : 0);
+    if (layout.named()) {
+        fillNamedPlaylists(m_session.namedPlaylists().size() >= 2 ? 1 : 0);
         return;
     }
     {
         const QSignalBlocker quiet(m_cmbPlaylist);
-        m_cmbPlaylist->addItems(chooserTexts(m_layout.chooser));
+        m_cmbPlaylist->addItems(chooserTexts(layout.chooser));
         m_cmbPlaylist->setCurrentIndex(0);
     }
     applyChooserSelection();
@@ -437,7 +414,7 @@ void frmPlaylistEditor::fillNamedPlaylists(int selectIndex)
     {
         const QSignalBlocker quiet(m_cmbPlaylist);
         m_cmbPlaylist->clear();
-        for (const NamedPlaylist& playlist : m_playlists.FillNamedPlaylists())
+        for (const NamedPlaylist& playlist : m_session.namedPlaylists())
             m_cmbPlaylist->addItem(playlist.name, playlist.number);
         const int count = m_cmbPlaylist->count();
         m_cmbPlaylist->setCurrentIndex(count == 0 ? -1 : std::clamp(selectIndex, 0, count - 1));
@@ -449,19 +426,18 @@ void frmPlaylistEditor::applyChooserSelection()
 {
     const int index = m_cmbPlaylist->currentIndex();
     if (index < 0)
-        m_current = kNoPlaylist;
-    else if (m_layout.named())
-        m_current = m_cmbPlaylist->itemData(index).toInt();
+        showPlaylist(kNoPlaylist);
+    else if (m_session.layout().named())
+        showPlaylist(m_cmbPlaylist->itemData(index).toInt());
     else
-        m_current = playlistNumberForItem(m_layout.chooser, index);
-    RefreshPlaylistGrid();
+        showPlaylist(playlistNumberForItem(m_session.layout().chooser, index));
 }
 
 // The user picked a chooser item: the input boxes show its index bit by bit (their own click
 // action does not run, so nothing echoes back).
 void frmPlaylistEditor::userPickedChooserItem(int index)
 {
-    if (!m_layout.inputBoxes || index < 0)
+    if (!m_session.layout().inputBoxes || index < 0)
         return;
     for (int i = 0; i < 3; ++i)
         m_chkIn[i]->setChecked((index >> i) & 1);
@@ -486,28 +462,23 @@ void frmPlaylistEditor::showInputBox(int box)
                                                           : "background: white; border: 1px solid #555; border-radius: 7px;");
 }
 
-bool frmPlaylistEditor::choosingWithoutChoice() const
-{
-    return m_layout.chooser != PlaylistChooser::None && m_cmbPlaylist->count() == 0;
-}
-
 // ---- the grid ----
 
-void frmPlaylistEditor::RefreshPlaylistGrid()
+void frmPlaylistEditor::showPlaylist(int n)
 {
     m_model->setRowSet(nullptr);
-    m_rows->close();
-    m_playlists.openPlaylist(*m_rows, m_current);
-    m_model->setRowSet(m_rows);
+    m_session.choose(n);
+    m_model->setRowSet(&m_session.rows());
     m_gridStack->setCurrentWidget(m_grdPlaylist);
     m_tmrAttendere->stop();
     UpdateFileCount();
 }
 
+void frmPlaylistEditor::RefreshPlaylistGrid() { showPlaylist(m_session.current()); }
+
 void frmPlaylistEditor::UpdateFileCount()
 {
-    const int count = m_rows->isOpen() ? m_rows->count() : 0;
-    m_lblPlaylistFiles->setText(m_textPlaylist + "-" + m_textEntries + ": " + QString::number(count));
+    m_lblPlaylistFiles->setText(m_textPlaylist + "-" + m_textEntries + ": " + QString::number(m_session.entryCount()));
 }
 
 void frmPlaylistEditor::showWaiting()
@@ -519,40 +490,9 @@ void frmPlaylistEditor::showWaiting()
 
 // ---- folder and file lists ----
 
-void frmPlaylistEditor::setMp3Folder(const QString& folder)
-{
-    QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists())
-        dir = QDir::home();
-    m_folder = dir.absolutePath();
-    m_lblFolder->setText(QDir::toNativeSeparators(m_folder));
-    m_lblFolder->setToolTip(m_lblFolder->text());
-    m_dirDirectoryMp3->clear();
-    if (!dir.isRoot()) {
-        auto* up = new QListWidgetItem(appIcon(AppIcon::Up), "..", m_dirDirectoryMp3);
-        up->setData(Qt::UserRole, "..");
-    }
-    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto* item = new QListWidgetItem(appIcon(AppIcon::Folder), sub, m_dirDirectoryMp3);
-        item->setData(Qt::UserRole, sub);
-    }
-    {
-        const QSignalBlocker quiet(m_filMp3);
-        m_filMp3->clear();
-        m_filMp3->addItems(mp3FilesIn(m_folder));
-    }
-    m_infoTimer->stop();
-    m_panel->ClearFileInfo();
-    m_cmdAggiungiFile->hide();
-    rememberMp3Folder(m_folder);
-}
+void frmPlaylistEditor::setMp3Folder(const QString& folder) { m_browser->setFolder(folder); }
 
-void frmPlaylistEditor::pickFolder()
-{
-    const QString folder = BrowseForFolder(this, GetString("50014"));
-    if (!folder.trimmed().isEmpty() && QFileInfo(folder).isDir())
-        setMp3Folder(folder);
-}
+QString frmPlaylistEditor::mp3Folder() const { return m_browser->folder(); }
 
 void frmPlaylistEditor::filePicked()
 {
@@ -560,11 +500,7 @@ void frmPlaylistEditor::filePicked()
     m_infoTimer->restart();
 }
 
-QString frmPlaylistEditor::selectedFile() const
-{
-    const QListWidgetItem* item = m_filMp3->currentItem();
-    return item ? item->text() : QString();
-}
+QString frmPlaylistEditor::selectedFile() const { return m_browser->selectedFile(); }
 
 // ---- adding and removing entries ----
 
@@ -572,92 +508,88 @@ void frmPlaylistEditor::AddSelectedFile()
 {
     if (m_busy)
         return;
-    if (choosingWithoutChoice()) {
+    const QString name = selectedFile();
+    switch (m_session.addFile(mp3Folder(), name)) {
+    case PlaylistRefusal::NoPlaylistChosen:
         showSiNoNotice(this, GetString("0050039"), GetString("0050040"), GetString("0050041"));
         return;
-    }
-    if (m_rows->count() >= kPlaylistLimit) {
+    case PlaylistRefusal::LimitReached:
         showSiNoNotice(this, GetString("0050026"), GetString("0050027"), GetString("0050041"));
         return;
-    }
-    const QString name = selectedFile();
-    if (name.isEmpty())
-        return;
-    if (!m_playlists.appendEntry(m_current, {name, AddBackslash(m_folder)})) {
-        const QSqlError error = m_db.lastError();
-        WriteLog("frmPlaylistEditor/Routine cmdAggiungiFile: err n°" + errorNumber(error) + ":" + error.text());
+    case PlaylistRefusal::WriteFailed:
+        WriteLog("frmPlaylistEditor/Routine cmdAggiungiFile: err n°" + m_session.lastErrorText());
         WriteLog("File: " + name);
         return;
+    case PlaylistRefusal::None:
+        UpdateFileCount();
+        return;
+    default:
+        return;
     }
-    m_rows->requery();
-    m_rows->moveLast();
-    UpdateFileCount();
 }
 
 void frmPlaylistEditor::AddAllFiles()
 {
-    if (m_busy || m_filMp3->count() == 0)
+    const QStringList names = m_browser->files();
+    if (m_busy || names.isEmpty())
         return;
-    // Entries added while no named playlist is chosen would belong to no playlist.
-    if (choosingWithoutChoice()) {
+    if (m_session.canAdd() == PlaylistRefusal::NoPlaylistChosen) {
         showSiNoNotice(this, GetString("0050039"), GetString("0050040"), GetString("0050041"));
         return;
     }
     const BusyFlag busy(m_busy);
     showWaiting();
-    QList<PlaylistFile> files;
-    for (int i = 0; i < m_filMp3->count(); ++i)
-        files.append({m_filMp3->item(i)->text(), AddBackslash(m_folder)});
-    const BulkAddOutcome outcome = addCompatibleFiles(m_playlists, m_current, files, [] { yieldToEvents(); });
-    if (outcome.limitReached)
+    addFiles(filesOfFolder(mp3Folder(), names));
+}
+
+void frmPlaylistEditor::addFiles(const QList<PlaylistFile>& files)
+{
+    const PlaylistBulkAdd added = m_session.addFiles(files, [] { yieldToEvents(); });
+    const bool limitReached = added.outcome.limitReached;
+    if (limitReached)
         showMessageBox(this, MessageIcon::Information, MessageButtons::Ok, GetString("0050027"), GetString("0050026"));
     RefreshPlaylistGrid();
-    if (outcome.limitReached)
-        m_rows->moveLast();
+    if (limitReached)
+        m_session.rows().moveLast();
 }
 
 void frmPlaylistEditor::RemoveSelectedEntry()
 {
-    if (m_busy || !m_rows->isOpen() || m_rows->count() == 0 || !m_rows->hasCurrentRow())
+    if (m_busy || m_session.removeCurrent() == PlaylistRefusal::NothingChosen)
         return;
-    m_playlists.removeEntry(*m_rows);
     RefreshPlaylistGrid();
 }
 
 void frmPlaylistEditor::RemoveAllEntries()
 {
-    if (m_busy || m_rows->count() == 0)
+    if (m_busy || m_session.entryCount() == 0)
         return;
     DialogResult = 0;
     if (askSiNo(this, GetString("0050024"), GetString("0050025")) != 1)
         return;
-    m_playlists.emptyPlaylist(m_current);
-    m_rows->requery();
+    m_session.removeAll();
     UpdateFileCount();
 }
 
 void frmPlaylistEditor::MoveUp()
 {
     if (!m_busy)
-        m_playlists.moveEntry(*m_rows, -1);
+        m_session.moveCurrent(-1);
 }
 
 void frmPlaylistEditor::MoveDown()
 {
     if (!m_busy)
-        m_playlists.moveEntry(*m_rows, +1);
+        m_session.moveCurrent(+1);
 }
 
 void frmPlaylistEditor::Shuffle()
 {
-    if (m_busy || !m_rows->isOpen() || m_rows->count() == 0)
+    if (m_busy || m_session.entryCount() == 0)
         return;
     const BusyFlag busy(m_busy);
     showWaiting();
-    std::mt19937 engine = clockSeededEngine();
-    m_playlists.shufflePlaylist(m_current, engine);
-    m_rows->moveFirst();
-    m_rows->requery();
+    m_session.shuffle();
     m_gridStack->setCurrentWidget(m_grdPlaylist);
     m_tmrAttendere->stop();
 }
@@ -668,18 +600,14 @@ void frmPlaylistEditor::AddNamedPlaylist()
 {
     if (m_busy)
         return;
-    QString name = askPlaylistName(this);
-    // Two playlists of one name would be one file on the card: a taken name is asked again.
-    while (m_playlists.FindNamedPlaylist(name) != -1) {
+    PlaylistRefusal refusal = m_session.addNamedPlaylist(askPlaylistName(this));
+    // A taken name is asked again.
+    while (refusal == PlaylistRefusal::NameTaken) {
         showSiNoNotice(this, GetString("0150001"), GetString("0150007"), GetString("0140022"));
-        name = askPlaylistName(this);
+        refusal = m_session.addNamedPlaylist(askPlaylistName(this));
     }
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return;
-    const int number = m_playlists.NextPlaylistNumber();
-    m_playlists.AddNamedPlaylist(trimmed, number);
-    fillNamedPlaylists(std::max(0, int(m_playlists.FillNamedPlaylists().indexOf(NamedPlaylist{trimmed, number}))));
+    if (refusal == PlaylistRefusal::None)
+        fillNamedPlaylists(m_session.namedIndexOf(m_session.current()));
 }
 
 void frmPlaylistEditor::RemoveNamedPlaylist()
@@ -689,7 +617,7 @@ void frmPlaylistEditor::RemoveNamedPlaylist()
     DialogResult = 0;
     if (askSiNo(this, GetString("0050037"), GetString("0050038") + " '" + m_cmbPlaylist->currentText() + "'?") != 1)
         return;
-    m_playlists.DeletePlaylist(m_current);
+    m_session.removeCurrentPlaylist();
     fillNamedPlaylists(0);
 }
 
@@ -697,14 +625,14 @@ void frmPlaylistEditor::RemoveNamedPlaylist()
 
 void frmPlaylistEditor::Import()
 {
-    if (m_busy || choosingWithoutChoice())
+    if (m_busy || m_session.canAdd() == PlaylistRefusal::NoPlaylistChosen)
         return;
     m_lstImport->clear();
-    if (m_rows->count() >= kPlaylistLimit) {
+    if (m_session.canAdd() == PlaylistRefusal::LimitReached) {
         showMessageBox(this, MessageIcon::Information, MessageButtons::Ok, GetString("0050027"), GetString("0050026"));
         return;
     }
-    const QString file = pickOpenFile(this, GetString("0050030"), m_folder, "File TXT,M3U (*.txt *.m3u *.TXT *.M3U)");
+    const QString file = pickOpenFile(this, GetString("0050030"), mp3Folder(), "File TXT,M3U (*.txt *.m3u *.TXT *.M3U)");
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
     const auto read = readPlaylistFile(file);
@@ -720,12 +648,7 @@ void frmPlaylistEditor::Import()
         return;
     const BusyFlag busy(m_busy);
     showWaiting();
-    const BulkAddOutcome outcome = addCompatibleFiles(m_playlists, m_current, files, [] { yieldToEvents(); });
-    if (outcome.limitReached)
-        showMessageBox(this, MessageIcon::Information, MessageButtons::Ok, GetString("0050027"), GetString("0050026"));
-    RefreshPlaylistGrid();
-    if (outcome.limitReached)
-        m_rows->moveLast();
+    addFiles(files);
 }
 
 void frmPlaylistEditor::Report()
@@ -733,24 +656,23 @@ void frmPlaylistEditor::Report()
     if (m_busy)
         return;
     BusyCursor busy;
-    WritePlaylistReport(m_db, {m_projectFolder, m_layout, m_current}, kPlaylistReportName);
-    const QString report = ProjectFiles(m_projectFolder).report(kPlaylistReportName);
-    if (QFileInfo::exists(report))
-        openWithDefaultApplication(report);
+    const QString page = m_session.writeReport();
+    if (!page.isEmpty())
+        openWithDefaultApplication(page);
 }
 
 void frmPlaylistEditor::PlaySelectedFile()
 {
-    const QString name = selectedFile();
-    if (!name.isEmpty())
-        m_preview->play(m_mci1, m_cmdPlayFileSx, AddBackslash(m_folder) + name);
+    const QString path = m_browser->selectedPath();
+    if (!path.isEmpty())
+        m_preview->play(m_mci1, m_cmdPlayFileSx, path);
 }
 
 void frmPlaylistEditor::PlayCurrentEntry()
 {
-    if (!m_rows->hasCurrentRow())
+    const QString path = m_session.currentEntryPath();
+    if (path.isEmpty())
         return;
-    const QString path = AddBackslash(m_rows->value("FilePath").toString()) + m_rows->value("FileName").toString();
     if (!QFileInfo(path).isFile()) {
         showSiNoNotice(this, GetString("9011018"), GetString("9011017") + "\r\n" + path, GetString("0140022"));
         return;
@@ -773,10 +695,10 @@ void frmPlaylistEditor::Save()
         host.progressWindow()->show();
         showWaiting();
         m_model->setRowSet(nullptr);
-        m_rows->close();
+        m_session.rows().close();
         const PlaylistExportResult result = exportPlaylists(
-            m_db, {m_projectFolder, m_layout, m_current}, host);
-        commitError = commitPlaylistWorkingCopy(m_db, m_projectFolder);
+            m_session.connection(), {m_session.projectFolder(), m_session.layout(), m_session.current()}, host);
+        commitError = m_session.commit();
         host.progressWindow()->close();
         if (result.hasProblems())
             showSaveProblems(result);
@@ -784,7 +706,7 @@ void frmPlaylistEditor::Save()
     if (!commitError.isEmpty()) {
         // The working copy still holds every change: the editor stays open on it.
         showSiNoNotice(this, GetString("0050046"), GetString("0050050") + "\r\n" + commitError, GetString("0050041"));
-        m_db.open(ProjectFiles(m_projectFolder).workingPlaylistDatabase());
+        m_session.reopen();
         RefreshPlaylistGrid();
         return;
     }
@@ -823,8 +745,7 @@ void frmPlaylistEditor::closeEvent(QCloseEvent* event)
     m_infoTimer->stop();
     m_tmrAttendere->stop();
     m_model->setRowSet(nullptr);
-    m_rows->close();
-    closePlaylistWorkingCopy(m_db, m_projectFolder);
+    m_session.discard();
     frmDaMostrare = std::exchange(ProssimoFormDaMostrare, ScreenRef());
     Screen::closeEvent(event);
 }

@@ -4,12 +4,11 @@
 // changes, Cancel throws them away. The player configuration editor opens it with
 // openPlaylistEditor() and is shown again when it closes.
 
-#include "app/Database.h"
 #include "app/ui/Screen.h"
-#include "playlist/PlaylistDb.h"
-#include "playlist/PlaylistModes.h"
+#include "playlist/PlaylistSession.h"
 
 class FileInfoPanel;
+class Mp3FolderBrowser;
 class DelayedFileInfo;
 class PreviewChannel;
 class PreviewGroup;
@@ -33,10 +32,10 @@ public:
 
     ScreenRef ProssimoFormDaMostrare; // shown when the editor closes
 
-    int currentPlaylist() const { return m_current; }
-    QString mp3Folder() const { return m_folder; }
-    void setMp3Folder(const QString& folder); // DirDirectoryMp3 changes folder
-    RowSet* rows() const { return m_rows; }
+    int currentPlaylist() const { return m_session.current(); }
+    QString mp3Folder() const;
+    void setMp3Folder(const QString& folder);
+    RowSet* rows() { return &m_session.rows(); }
 
     // The editor's actions; each picture button and its label run the same one.
     void AddSelectedFile();     // cmdAggiungiFile
@@ -72,31 +71,23 @@ private:
     void inputBoxClicked();
     void showInputBox(int box);
 
+    void showPlaylist(int n);
     void RefreshPlaylistGrid();
     void UpdateFileCount();
     void showWaiting();
-    bool choosingWithoutChoice() const;
-    void pickFolder();
+    void addFiles(const QList<PlaylistFile>& files);
     void filePicked();
     QString selectedFile() const;
     void showSaveProblems(const struct PlaylistExportResult& result);
 
-    PlaylistLayout m_layout;
-    int m_current = kSinglePlaylist;
-    QString m_folder;
-    QString m_projectFolder;
+    PlaylistSession m_session;
     QString m_textPlaylist; // "0050016" and "0050017" as the entry count shows them
     QString m_textEntries;
     bool m_busy = false;
 
-    DbConnection m_db{"playlist"};
-    PlaylistDb m_playlists{m_db};
-    RowSet* m_rows = nullptr;
     RowSetTableModel* m_model = nullptr;
 
-    QLabel* m_lblFolder = nullptr;
-    QListWidget* m_dirDirectoryMp3 = nullptr;
-    QListWidget* m_filMp3 = nullptr;
+    Mp3FolderBrowser* m_browser = nullptr;
     QListWidget* m_lstImport = nullptr;
     FileInfoPanel* m_panel = nullptr;
     DelayedFileInfo* m_infoTimer = nullptr;

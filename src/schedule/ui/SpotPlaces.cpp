@@ -3,7 +3,7 @@
 #include "app/ui/Icons.h"
 #include "app/Language.h"
 #include "app/ui/Widgets.h"
-#include "schedule/ScheduleDb.h"
+#include "schedule/ScheduleSession.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -110,14 +110,13 @@ QToolButton* SpotPlaces::placeButton(const QString& name, int place, AppIcon ico
 void SpotPlaces::UpdateSpotControls(int spots, bool builtInPlayer)
 {
     for (int place = 0; place < kSpotPlaces; ++place) {
-        const bool filled = place < spots;
-        m_play[place]->setVisible(filled);
-        m_add[place]->setVisible(filled || place == spots);
-        m_remove[place]->setVisible(filled);
-        m_stop[place]->setVisible(filled && builtInPlayer);
-        // The first spot cannot move up, the last cannot move down.
-        m_up[place]->setVisible(filled && place > 0);
-        m_down[place]->setVisible(filled && place < spots - 1);
-        m_upDown[place]->setVisible(filled && spots > 1);
+        const SpotPlaceActions actions = ScheduleSession::placeActions(place, spots);
+        m_play[place]->setVisible(actions.play);
+        m_add[place]->setVisible(actions.put);
+        m_remove[place]->setVisible(actions.remove);
+        m_stop[place]->setVisible(actions.play && builtInPlayer);
+        m_up[place]->setVisible(actions.moveUp);
+        m_down[place]->setVisible(actions.moveDown);
+        m_upDown[place]->setVisible(actions.moveUp || actions.moveDown);
     }
 }

@@ -1,6 +1,7 @@
 #include "schedule/ui/frmPalinsesto.h"
 
 #include "app/AppState.h"
+#include "project/ProjectFiles.h"
 #include "app/ui/Dialogs.h"
 #include "app/Helpers.h"
 #include "card/FileCopy.h"
@@ -53,6 +54,16 @@ QLineEdit* timeBox(QWidget* parent, const QString& name, const QString& text)
 
 QString joinedLines(const QStringList& lines) { return lines.join("\r\n"); }
 
+// The editor's limits are the player's schedule form.
+ScheduleLimits scheduleLimits(const ScheduleForm& form)
+{
+    ScheduleLimits limits;
+    limits.segmentsPerDay = form.segmentLimit;
+    limits.perWeekday = form.perWeekday;
+    limits.firstHourOnly = form.withinHourZero;
+    return limits;
+}
+
 } // namespace
 
 frmPalinsesto* openScheduleEditor(QWidget* hub)
@@ -67,12 +78,10 @@ frmPalinsesto* openScheduleEditor(QWidget* hub)
 
 frmPalinsesto::frmPalinsesto(QWidget* parent)
     : Screen("frmPalinsesto", parent), m_projectFolder(Project.ProjectFolder),
-      m_schedule(PlayerModel::of(Project).scheduleForm())
+      m_schedule(PlayerModel::of(Project).scheduleForm()), m_session(scheduleLimits(m_schedule))
 {
     BusyCursor busy;
     setWindowTitle("Schedule");
-    m_segments = new RowSet(this);
-    m_spots = new RowSet(this);
     m_previews = new PreviewGroup(this);
     m_previews->setUseExternalPlayer(AppSettings.UseExternalPlayer);
     m_mci1 = m_previews->addChannel("mci1");
@@ -115,7 +124,7 @@ frmPalinsesto::frmPalinsesto(QWidget* parent)
     for (int day = 1; day <= 7; ++day)
         m_cmbGiorno->addItem(GetString("014000" + QString::number(day)), day);
     m_cmbGiorno->setCurrentIndex(0);
-    m_db.openWorkingCopy(m_projectFolder);
+    m_session.open(m_projectFolder);
     layOutForPlayer();
     m_browser->setFolder(lastMp3Folder());
     connectActions();
@@ -138,7 +147,8 @@ QWidget* frmPalinsesto::buildMp3Area()
     dayLayout->addWidget(makeHeading(m_picFraDay, "lblDay", "Day", "8"));
     dayLayout->addWidget(m_cmbGiorno);
 
-    m_browser = new Mp3FolderBrowser(area, "40");
+    auto* lblMp3Dir = makeHeading(area, "lblMp3_Dir", "MP3 Directory", "40");
+    m_browser = new Mp3FolderBrowser(area, "lblCartellaMp3");
     m_fileInfo = new FileInfoPanel(FileInfoScreen::Palinsesto, area, "shafraFileInfo", "15", "17");
     m_cmdPlayFileSx = makePictureButton(m_fileInfo, "cmdPlayFileSx", appIcon(AppIcon::PlayOff), {}, 24);
     m_cmdStopFileSx = makePictureButton(m_fileInfo, "cmdStopFileSx", appIcon(AppIcon::Stop), {}, 24);
@@ -156,6 +166,7 @@ QWidget* frmPalinsesto::buildMp3Area()
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 6, 0);
     layout->addWidget(m_picFraDay);
+    layout->addWidget(lblMp3Dir);
     layout->addWidget(m_browser, 1);
     layout->addWidget(m_fileInfo);
     area->setMinimumWidth(260);
@@ -278,9 +289,9 @@ QWidget* frmPalinsesto::buildButtonBar()
 
 void frmPalinsesto::layOutForPlayer()
 {
-    m_day = m_schedule.perWeekday ? 1 : 0;
-    m_picFraDay->setVisible(m_schedule.perWeekday);
-    if (m_schedule.withinHourZero) {
+    m_picFraDay->setVisible(m_session.limits().perWeekday);
+    if (m_session.limits().firstHourOnly) {
+        // A Panel player's schedule lies within hour 00.
         m_txtOre->setText("00");
         m_txtOre->setReadOnly(true);
         m_txtOre->setEnabled(false);
@@ -290,7 +301,7 @@ void frmPalinsesto::layOutForPlayer()
 void frmPalinsesto::connectActions()
 {
     connect(m_cmbGiorno, &QComboBox::currentIndexChanged, this, &frmPalinsesto::DayChanged);
-    connect(m_segments, &RowSet::currentRowChanged, this, [this] {
+    connect(&m_session.segments(), &RowSet::currentRowChanged, this, [this] {
         if (!m_loadingSegments)
             LoadSegmentDetail();
     });
@@ -341,7 +352,7 @@ void frmPalinsesto::DayChanged()
     // Only while the day list shows on the shown window: filling it at load does nothing.
     if (!isVisible() || !m_picFraDay->isVisible() || m_cmbGiorno->currentIndex() < 0)
         return;
-    m_day = m_cmbGiorno->currentData().toInt();
+    m_session.setDay(m_cmbGiorno->currentData().toInt());
     LoadSegments(-1);
 }
 
@@ -349,32 +360,22 @@ void frmPalinsesto::LoadSegments(qlonglong select)
 {
     m_loadingSegments = true;
     m_segmentModel->setRowSet(nullptr);
-    m_segments->close();
-    const SqlStatement grid = ScheduleDb::segmentGrid(m_day);
-    m_segments->open(m_db.connection(), grid.sql, grid.values);
-    if (select > 0) {
-        m_segments->moveFirst();
-        m_segments->find("ID=" + QString::number(select));
-    }
-    m_places->grid()->setVisible(m_segments->isOpen() && m_segments->count() > 0);
-    m_segmentModel->setRowSet(m_segments);
+    m_session.loadSegments(select);
+    m_places->grid()->setVisible(m_session.segmentCount() > 0);
+    m_segmentModel->setRowSet(&m_session.segments());
     m_grdSegmenti->setVisible(true);
     m_loadingSegments = false;
     LoadSegmentDetail();
-    m_lblVociInElenco->setText(GetString("0140024") + " : " + QString::number(m_segments->count()));
+    m_lblVociInElenco->setText(GetString("0140024") + " : " + QString::number(m_session.segments().count()));
 }
 
 void frmPalinsesto::LoadSegmentDetail()
 {
     m_spotModel->setRowSet(nullptr);
-    m_spots->close();
-    const qlonglong id = m_segments->hasCurrentRow() ? m_segments->value("ID").toLongLong() : 0;
-    const SqlStatement spots = ScheduleDb::spotsOfSegmentSelect(m_day, id);
-    m_spots->open(m_db.connection(), spots.sql, spots.values);
-    m_segment = id;
-    if (id > 0)
-        setTimeBoxes(timeFromDb(m_segments->value("StartTime")));
-    m_spotModel->setRowSet(m_spots);
+    m_session.loadSpots();
+    if (m_session.currentSegment() > 0)
+        setTimeBoxes(m_session.currentStartTime());
+    m_spotModel->setRowSet(&m_session.spots());
     UpdateSpotControls();
 }
 
@@ -391,68 +392,55 @@ void frmPalinsesto::notice(const QString& captionCode, const QString& note)
     showSiNoNotice(this, GetString(captionCode), note, GetString("0140022"));
 }
 
+bool frmPalinsesto::refused(ScheduleRefusal refusal)
+{
+    switch (refusal) {
+    case ScheduleRefusal::None:
+        return false;
+    case ScheduleRefusal::SegmentLimit:
+        showSiNoNotice(this, GetString("0140025") + " " + QString::number(segmentLimit()) + ")", GetString("0140026"),
+                       GetString("0140022"));
+        break;
+    case ScheduleRefusal::SpotLimit:
+        notice("0140013", GetString("0140014"));
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
 void frmPalinsesto::AddSegment()
 {
-    if (segmentLimitReached())
+    const NewSegment added = m_session.addSegment();
+    if (refused(added.refusal))
         return;
-    const QTime start = m_schedule.allowedStart(m_db.NextStartTime(m_day));
-    const qlonglong id = m_db.AddSegmentRow(m_day, start);
-    m_segment = id;
-    if (id < 1)
-        return;
-    LoadSegments(id);
-    setTimeBoxes(start);
+    LoadSegments(added.id);
+    setTimeBoxes(added.start);
     m_picDettaglio->show();
     (m_txtOre->isEnabled() ? m_txtOre : m_txtMin)->setFocus();
 }
 
 void frmPalinsesto::RemoveSegment()
 {
-    if (m_segment <= 0 || !m_segments->isOpen() || !m_segments->hasCurrentRow())
+    if (!m_session.hasCurrentRow())
         return;
-    const qlonglong id = m_segments->value("ID").toLongLong();
-    const QString time = dottedTime(timeFromDb(m_segments->value("StartTime")));
+    const QString time = dottedTime(m_session.currentStartTime());
     if (askSiNo(this, GetString("0140018"), GetString("0140019") + " " + time + "?") != 1)
         return;
-    m_db.removeSegment(id);
+    m_session.removeSegment();
     LoadSegments(-1);
 }
 
 void frmPalinsesto::DuplicateSegment()
 {
-    if (m_segment <= 0 || !m_segments->isOpen() || !m_segments->hasCurrentRow())
+    const NewSegment copy = m_session.duplicateSegment();
+    if (refused(copy.refusal))
         return;
-    const qlonglong source = m_segments->value("ID").toLongLong();
-    const QTime start = timeFromDb(m_segments->value("StartTime"));
-    // A copy is a new segment with the source's spots: both limits of a day hold for it too.
-    if (segmentLimitReached() || spotLimitReached(int(m_db.spotsOfSegment(m_day, source).size())))
-        return;
-    const qlonglong copy = m_db.duplicateSegment(m_day, source);
-    m_segment = copy;
-    if (copy < 1)
-        return;
-    LoadSegments(copy);
-    setTimeBoxes(start);
+    LoadSegments(copy.id);
+    setTimeBoxes(copy.start);
     m_picDettaglio->show();
     notice("0140038", GetString("0140039"));
-}
-
-bool frmPalinsesto::segmentLimitReached()
-{
-    if (!m_segments->isOpen() || m_segments->count() < m_schedule.segmentLimit)
-        return false;
-    showSiNoNotice(this, GetString("0140025") + " " + QString::number(m_schedule.segmentLimit) + ")", GetString("0140026"),
-                   GetString("0140022"));
-    return true;
-}
-
-bool frmPalinsesto::spotLimitReached(int adding)
-{
-    const int spots = m_db.CountDaySpots(m_day);
-    if (spots < kMaxSpotsPerDay && spots + adding <= kMaxSpotsPerDay)
-        return false;
-    notice("0140013", GetString("0140014"));
-    return true;
 }
 
 bool frmPalinsesto::eventFilter(QObject* watched, QEvent* event)
@@ -516,68 +504,54 @@ void frmPalinsesto::SaveStartTime(bool check)
     bool minutesOk = false;
     const int hours = m_txtOre->text().toInt(&hoursOk);
     const int minutes = m_txtMin->text().toInt(&minutesOk);
-    if (m_segment <= 0 || !hoursOk || !minutesOk)
+    if (currentSegment() <= 0 || !hoursOk || !minutesOk)
         return;
-    m_db.updateStartTime(m_segment, hours, minutes);
-    const QTime time(hours, minutes);
-    if (check && m_db.CheckStartTimeClash(m_day, m_segment, time))
-        notice("0140020", GetString("0140021") + " (" + dottedTime(time) + ")");
-    LoadSegments(m_segment);
+    if (m_session.setStartTime(hours, minutes, check) == ScheduleRefusal::TimeClash)
+        notice("0140020", GetString("0140021") + " (" + dottedTime(QTime(hours, minutes)) + ")");
+    LoadSegments(currentSegment());
 }
 
 // ---- spots and previews ----
 
 void frmPalinsesto::UpdateSpotControls()
 {
-    const int spots = m_spots->isOpen() ? m_spots->count() : 0;
-    m_places->UpdateSpotControls(spots, !m_previews->usesExternalPlayer());
-    m_picDettaglio->setVisible(m_segments->isOpen() && m_segments->count() > 0);
+    m_places->UpdateSpotControls(m_session.spotCount(), !m_previews->usesExternalPlayer());
+    m_picDettaglio->setVisible(m_session.segmentCount() > 0);
 }
 
 void frmPalinsesto::AddSpot(int place)
 {
-    if (spotLimitReached(0) || !m_fileInfo->fileAccepted())
+    if (refused(m_session.putSpot(place, m_browser->folder(), m_browser->selectedFile(), m_fileInfo->fileAccepted())))
         return;
-    const QString file = m_browser->selectedFile();
-    const int spots = m_spots->isOpen() ? m_spots->count() : 0;
-    // Places fill 1..n without gaps: a place is either filled or the first empty one.
-    if (m_segment <= 0 || file.isEmpty() || place < 0 || place > spots || place >= kSpotPlaces)
-        return;
-    m_db.setSpot(m_day, m_segment, place + 1, file, m_browser->folder());
-    LoadSegments(m_segment);
+    LoadSegments(currentSegment());
     UpdateSpotControls();
 }
 
 void frmPalinsesto::RemoveSpot(int place)
 {
-    if (m_segment <= 0)
+    if (m_session.removeSpot(place) == ScheduleRefusal::NoSegment)
         return;
-    m_db.removeSpot(m_segment, place + 1);
-    LoadSegments(m_segment);
+    LoadSegments(currentSegment());
 }
 
 void frmPalinsesto::MoveSpot(int place, bool up)
 {
     if (!m_previews->usesExternalPlayer())
         StopPreviews();
-    if (m_segment <= 0)
-        return;
-    const qlonglong moved = m_db.moveSpot(m_day, m_segment, place + 1, up);
+    const qlonglong moved = m_session.moveSpot(place, up);
     if (moved <= 0)
         return;
-    LoadSegments(m_segment);
-    m_spots->moveFirst();
-    m_spots->find("ID=" + QString::number(moved));
+    LoadSegments(currentSegment());
+    m_session.standOnSpot(moved);
     if (!up)
         m_places->grid()->setVisible(true);
 }
 
 void frmPalinsesto::PlaySpot(int place)
 {
-    m_spots->moveFirst();
-    if (!m_spots->find("Pos=" + QString::number(place + 1)))
+    const QString path = m_session.spotPath(place);
+    if (path.isEmpty())
         return;
-    const QString path = AddBackslash(m_spots->value("FilePath").toString()) + m_spots->value("FileName").toString();
     if (!QFileInfo(path).isFile()) {
         notice("9011018", GetString("9011017") + "\r\n" + path);
         return;
@@ -601,7 +575,8 @@ void frmPalinsesto::Report()
 {
     commitPendingTimeEdit();
     const QString page =
-        WriteScheduleReport(m_db.connection(), m_projectFolder, m_schedule, "Scheduler", GetString("0140029"));
+        WriteScheduleReport(m_session.database().connection(), m_projectFolder, m_schedule, kScheduleReportName,
+                            GetString("0140029"));
     if (!page.isEmpty())
         openWithDefaultApplication(page);
 }
@@ -610,8 +585,7 @@ void frmPalinsesto::closeLists()
 {
     m_segmentModel->setRowSet(nullptr);
     m_spotModel->setRowSet(nullptr);
-    m_spots->close();
-    m_segments->close();
+    m_session.closeRows();
 }
 
 void frmPalinsesto::Save()
@@ -630,14 +604,14 @@ void frmPalinsesto::Save()
         ScheduleExportOptions options;
         options.projectFolder = m_projectFolder;
         options.form = m_schedule;
-        result = exportSchedule(m_db, options, host);
+        result = exportSchedule(m_session.database(), options, host);
         m_body->setEnabled(true);
         m_buttonBar->setEnabled(true);
     }
     showSaveOutcome(result);
     if (!result.committed) {
         // The edits are only in the working copy: keep it and stay open.
-        m_db.reopen();
+        m_session.reopen();
         LoadSegments(-1);
         return;
     }
@@ -670,7 +644,7 @@ void frmPalinsesto::releaseWorkingCopy()
     m_delayedInfo->stop();
     m_previews->stopAll();
     closeLists();
-    m_db.discardWorkingCopy();
+    m_session.discard();
 }
 
 void frmPalinsesto::closeEvent(QCloseEvent* event)

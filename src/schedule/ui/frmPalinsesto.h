@@ -7,7 +7,7 @@
 #include "app/ui/Icons.h"
 #include "app/ui/Screen.h"
 #include "device/PlayerModel.h"
-#include "schedule/ScheduleDb.h"
+#include "schedule/ScheduleSession.h"
 
 #include <QPointer>
 
@@ -39,11 +39,11 @@ public:
     explicit frmPalinsesto(QWidget* parent = nullptr);
     ~frmPalinsesto() override;
 
-    int currentDay() const { return m_day; }
-    qlonglong currentSegment() const { return m_segment; }
-    int segmentLimit() const { return m_schedule.segmentLimit; }
+    int currentDay() const { return m_session.day(); }
+    qlonglong currentSegment() const { return m_session.currentSegment(); }
+    int segmentLimit() const { return m_session.limits().segmentsPerDay; }
     bool fileAccepted() const;
-    ScheduleDb& database() { return m_db; }
+    ScheduleDb& database() { return m_session.database(); }
 
     // ---- days and segments ----
     void LoadSegments(qlonglong select);
@@ -87,23 +87,18 @@ private:
     void leaveTimeBox(QLineEdit* box);
     void commitPendingTimeEdit();
     void setTimeBoxes(const QTime& time);
-    // Each shows its limit message when the day is full.
-    bool segmentLimitReached();
-    bool spotLimitReached(int adding);
+    // Shows the message of a refusal; false for None.
+    bool refused(ScheduleRefusal refusal);
     void notice(const QString& captionCode, const QString& note);
     void showSaveOutcome(const ScheduleExportResult& result);
     void closeLists();
     void releaseWorkingCopy();
 
-    ScheduleDb m_db;
     QString m_projectFolder;
     ScheduleForm m_schedule;
-    RowSet* m_segments = nullptr;
-    RowSet* m_spots = nullptr;
+    ScheduleSession m_session;
     RowSetTableModel* m_segmentModel = nullptr;
     RowSetTableModel* m_spotModel = nullptr;
-    int m_day = 0;
-    qlonglong m_segment = 0;
     bool m_loadingSegments = false;
     bool m_leavingTimeBox = false;
     bool m_released = false;

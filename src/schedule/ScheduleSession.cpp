@@ -1,0 +1,168 @@
+#include "schedule/ScheduleSession.h"
+
+#include "app/Helpers.h"
+
+ScheduleSession::ScheduleSession(ScheduleLimits limits) : m_limits(limits), m_day(limits.perWeekday ? 1 : 0) {}
+
+ScheduleSession::~ScheduleSession() { discard(); }
+
+// ---- the working copy ----
+
+bool ScheduleSession::open(const QString& projectFolder) { return m_db.openWorkingCopy(projectFolder); }
+
+bool ScheduleSession::reopen() { return m_db.reopen(); }
+
+void ScheduleSession::closeRows()
+{
+    m_spots.close();
+    m_segments.close();
+}
+
+void ScheduleSession::discard()
+{
+    closeRows();
+    m_db.discardWorkingCopy();
+}
+
+// ---- the day and its segments ----
+
+void ScheduleSession::loadSegments(qlonglong select)
+{
+    m_segments.close();
+    const SqlStatement grid = ScheduleDb::segmentGrid(m_day);
+    m_segments.open(m_db.connection(), grid.sql, grid.values);
+    if (select > 0) {
+        m_segments.moveFirst();
+        m_segments.find("ID=" + QString::number(select));
+    }
+}
+
+void ScheduleSession::loadSpots()
+{
+    m_spots.close();
+    const qlonglong id = m_segments.hasCurrentRow() ? m_segments.value("ID").toLongLong() : 0;
+    const SqlStatement spots = ScheduleDb::spotsOfSegmentSelect(m_day, id);
+    m_spots.open(m_db.connection(), spots.sql, spots.values);
+    m_segment = id;
+}
+
+bool ScheduleSession::hasCurrentRow() const
+{
+    return m_segment > 0 && m_segments.isOpen() && m_segments.hasCurrentRow();
+}
+
+QTime ScheduleSession::currentStartTime() const { return timeFromDb(m_segments.value("StartTime")); }
+
+bool ScheduleSession::segmentLimitReached() const
+{
+    return m_segments.isOpen() && m_segments.count() >= m_limits.segmentsPerDay;
+}
+
+bool ScheduleSession::spotLimitReached(int adding)
+{
+    const int spots = m_db.CountDaySpots(m_day);
+    return spots >= m_limits.spotsPerDay || spots + adding > m_limits.spotsPerDay;
+}
+
+NewSegment ScheduleSession::addSegment()
+{
+    if (segmentLimitReached())
+        return {ScheduleRefusal::SegmentLimit, 0, {}};
+    QTime start = m_db.NextStartTime(m_day);
+    if (m_limits.firstHourOnly && start.hour() > 0)
+        start = QTime(0, start.minute());
+    m_segment = m_db.AddSegmentRow(m_day, start);
+    if (m_segment < 1)
+        return {ScheduleRefusal::WriteFailed, m_segment, start};
+    return {ScheduleRefusal::None, m_segment, start};
+}
+
+NewSegment ScheduleSession::duplicateSegment()
+{
+    if (!hasCurrentRow())
+        return {ScheduleRefusal::NoSegment, 0, {}};
+    const qlonglong source = m_segments.value("ID").toLongLong();
+    const QTime start = currentStartTime();
+    // A copy is a new segment with the source's spots: both limits of a day hold for it too.
+    if (segmentLimitReached())
+        return {ScheduleRefusal::SegmentLimit, 0, {}};
+    if (spotLimitReached(int(m_db.spotsOfSegment(m_day, source).size())))
+        return {ScheduleRefusal::SpotLimit, 0, {}};
+    m_segment = m_db.duplicateSegment(m_day, source);
+    if (m_segment < 1)
+        return {ScheduleRefusal::WriteFailed, m_segment, start};
+    return {ScheduleRefusal::None, m_segment, start};
+}
+
+ScheduleRefusal ScheduleSession::removeSegment()
+{
+    if (!hasCurrentRow())
+        return ScheduleRefusal::NoSegment;
+    return m_db.removeSegment(m_segments.value("ID").toLongLong()) ? ScheduleRefusal::None : ScheduleRefusal::WriteFailed;
+}
+
+ScheduleRefusal ScheduleSession::setStartTime(int hours, int minutes, bool check)
+{
+    if (m_segment <= 0)
+        return ScheduleRefusal::NoSegment;
+    if (!m_db.updateStartTime(m_segment, hours, minutes))
+        return ScheduleRefusal::WriteFailed;
+    if (check && m_db.CheckStartTimeClash(m_day, m_segment, QTime(hours, minutes)))
+        return ScheduleRefusal::TimeClash;
+    return ScheduleRefusal::None;
+}
+
+// ---- the spot places ----
+
+ScheduleRefusal ScheduleSession::putSpot(int place, const QString& folder, const QString& fileName, bool playable)
+{
+    if (spotLimitReached(0))
+        return ScheduleRefusal::SpotLimit;
+    if (!playable)
+        return ScheduleRefusal::FileRefused;
+    if (m_segment <= 0)
+        return ScheduleRefusal::NoSegment;
+    if (fileName.isEmpty())
+        return ScheduleRefusal::NothingChosen;
+    if (!placeActions(place, spotCount()).put)
+        return ScheduleRefusal::PlaceNotFree;
+    return m_db.setSpot(m_day, m_segment, place + 1, fileName, folder) ? ScheduleRefusal::None
+                                                                        : ScheduleRefusal::WriteFailed;
+}
+
+ScheduleRefusal ScheduleSession::removeSpot(int place)
+{
+    if (m_segment <= 0)
+        return ScheduleRefusal::NoSegment;
+    return m_db.removeSpot(m_segment, place + 1) ? ScheduleRefusal::None : ScheduleRefusal::WriteFailed;
+}
+
+qlonglong ScheduleSession::moveSpot(int place, bool up)
+{
+    if (m_segment <= 0)
+        return 0;
+    return m_db.moveSpot(m_day, m_segment, place + 1, up);
+}
+
+SpotPlaceActions ScheduleSession::placeActions(int place, int spots)
+{
+    if (place < 0 || place >= kSpotPlaces)
+        return {};
+    // Places fill 1..n without gaps: a place is either filled or the first empty one.
+    const bool filled = place < spots;
+    return {filled || place == spots, filled, filled, filled && place > 0, filled && place < spots - 1};
+}
+
+void ScheduleSession::standOnSpot(qlonglong id)
+{
+    m_spots.moveFirst();
+    m_spots.find("ID=" + QString::number(id));
+}
+
+QString ScheduleSession::spotPath(int place)
+{
+    m_spots.moveFirst();
+    if (!m_spots.find("Pos=" + QString::number(place + 1)))
+        return {};
+    return AddBackslash(m_spots.value("FilePath").toString()) + m_spots.value("FileName").toString();
+}
