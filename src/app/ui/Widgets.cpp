@@ -57,6 +57,12 @@ PictureAction addPictureAction(QBoxLayout* layout, QWidget* parent, const QStrin
     return pair;
 }
 
+void setIcons(std::initializer_list<std::pair<QAbstractButton*, AppIcon>> buttons)
+{
+    for (const auto& [button, icon] : buttons)
+        button->setIcon(appIcon(icon));
+}
+
 namespace {
 // A double click arrives as a second press and release after the first click, which has already
 // run the action: the button leaves it alone.
@@ -74,10 +80,16 @@ protected:
 
 QToolButton* makeFolderPicture(QWidget* parent, const QString& toolTip, int iconSize, std::function<void()> open)
 {
-    auto* picture = makePictureButton(parent, "picDisk", appIcon(AppIcon::Folder), toolTip, iconSize);
-    picture->installEventFilter(new SecondClickEater(picture));
-    QObject::connect(picture, &QToolButton::clicked, parent, std::move(open));
+    auto* picture = makePictureButton(parent, "picDisk", {}, toolTip, iconSize);
+    setUpFolderPicture(picture, parent, std::move(open));
     return picture;
+}
+
+void setUpFolderPicture(QToolButton* picture, QObject* context, std::function<void()> open)
+{
+    picture->setIcon(appIcon(AppIcon::Folder));
+    picture->installEventFilter(new SecondClickEater(picture));
+    QObject::connect(picture, &QToolButton::clicked, context, std::move(open));
 }
 
 void pressDefault(QWidget* screen, const std::function<void()>& defaultAction)

@@ -1,12 +1,15 @@
 #pragma once
 // Small building blocks shared by every screen.
 
+#include "app/ui/Icons.h"
+
 #include <QIcon>
 #include <QLabel>
 #include <QString>
 #include <QToolButton>
 #include <functional>
 
+class QAbstractButton;
 class QBoxLayout;
 
 class QWidget;
@@ -16,6 +19,7 @@ class ClickableLabel : public QLabel {
     Q_OBJECT
 public:
     explicit ClickableLabel(const QString& text = {}, QWidget* parent = nullptr);
+    explicit ClickableLabel(QWidget* parent) : ClickableLabel({}, parent) {} // as a form makes it
 signals:
     void clicked();
 protected:
@@ -37,9 +41,14 @@ PictureAction addPictureAction(QBoxLayout* layout, QWidget* parent, const QStrin
                                const QString& labelName, const QString& caption, const QString& tag,
                                std::function<void()> action, int iconSize = 32);
 
+// Gives the picture buttons of a form their icons (a form holds no pictures: they come from Icons).
+void setIcons(std::initializer_list<std::pair<QAbstractButton*, AppIcon>> buttons);
+
 // The folder picture (picDisk) of the MP3 areas: a picture button that runs `open` on a click.
 // The double click that users also try opens it once, not twice.
 QToolButton* makeFolderPicture(QWidget* parent, const QString& toolTip, int iconSize, std::function<void()> open);
+// The same for a picture button that a form has made.
+void setUpFolderPicture(QToolButton* picture, QObject* context, std::function<void()> open);
 
 // What Enter does on a screen, as in a dialog: presses the push button that has the focus, else
 // runs the screen's default action (Go on, OK). A radio button or check box with the focus does not

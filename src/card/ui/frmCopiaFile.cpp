@@ -13,6 +13,8 @@
 #include "media/ui/FileInfoPanel.h"
 #include "media/ui/PreviewChannel.h"
 
+#include "ui_frmCopiaFile.h"
+
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDir>
@@ -25,82 +27,32 @@
 namespace {
 constexpr int kFormNumber = 18;
 const QColor kOrange(255, 128, 0);
-
-
-QListWidget* fileList(QWidget* parent, const QString& name)
-{
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    return list;
-}
 } // namespace
 
 frmCopiaFile::frmCopiaFile(QWidget* parent) : Screen("frmCopiaFile", parent)
 {
     BusyCursor busy;
-    setWindowTitle("Manual file copy");
+    Ui::frmCopiaFile ui;
+    ui.setupUi(this);
+    m_picDisk = ui.picDisk;
+    m_lblFolder = ui.lblDirectoryMp3;
+    m_DirDirectoryMp3 = ui.DirDirectoryMp3;
+    m_filMp3 = ui.filMp3;
+    m_filMemoryCard = ui.filMemoryCard;
+    m_lblSpazioLibero = ui.lblSpazioLibero;
+    m_cmdAggiungiFile = ui.cmdAggiungiFile;
+    m_cmdPlayFileSx = ui.cmdPlayFileSx;
+    setUpFolderPicture(m_picDisk, this, [this] { PickFolder(); });
+    setIcons({{m_cmdPlayFileSx, AppIcon::Play}, {ui.cmdStopFileSx, AppIcon::Stop}, {m_cmdAggiungiFile, AppIcon::Forward},
+              {ui.cmdAggiungiTuttiFiles, AppIcon::Add}, {ui.cmdRimuoviFile, AppIcon::Remove},
+              {ui.cmdRimuoviTuttiFile, AppIcon::Erase}, {ui.picSi, AppIcon::Yes}, {ui.picHelp, AppIcon::Help}});
 
-    m_picDisk = makeFolderPicture(this, {}, 28, [this] { PickFolder(); });
-    m_lblFolder = new QLabel(this);
-    m_lblFolder->setObjectName("lblDirectoryMp3");
-    m_lblFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_DirDirectoryMp3 = fileList(this, "DirDirectoryMp3");
-    m_DirDirectoryMp3->setMaximumHeight(130);
-    m_filMp3 = fileList(this, "filMp3");
-    m_filMemoryCard = fileList(this, "filMemoryCard");
-    m_lblSpazioLibero = new QLabel(this);
-    m_lblSpazioLibero->setObjectName("lblSpazioLibero");
-
+    // The file information panel, with the preview buttons in its footer.
     m_fileInfo = new FileInfoPanel(FileInfoScreen::CopiaFile, this, "shafraFileInfo", "6", "5");
-    m_cmdPlayFileSx = makePictureButton(this, "cmdPlayFileSx", appIcon(AppIcon::Play), {}, 24);
-    auto* cmdStopFileSx = makePictureButton(this, "cmdStopFileSx", appIcon(AppIcon::Stop), {}, 24);
+    ui.fileInfoSlot->addWidget(m_fileInfo);
     m_fileInfo->footer()->addWidget(m_cmdPlayFileSx);
-    m_fileInfo->footer()->addWidget(cmdStopFileSx);
+    m_fileInfo->footer()->addWidget(ui.cmdStopFileSx);
     m_fileInfo->footer()->addStretch();
-
-    m_cmdAggiungiFile = makePictureButton(this, "cmdAggiungiFile", appIcon(AppIcon::Forward), {}, 32);
-    auto* cmdAggiungiTuttiFiles = makePictureButton(this, "cmdAggiungiTuttiFiles", appIcon(AppIcon::Add), {}, 32);
-    auto* cmdRimuoviFile = makePictureButton(this, "cmdRimuoviFile", appIcon(AppIcon::Remove), {}, 32);
-    auto* cmdRimuoviTuttiFile = makePictureButton(this, "cmdRimuoviTuttiFile", appIcon(AppIcon::Erase), {}, 32);
-    auto* picSi = makePictureButton(this, "picSi", appIcon(AppIcon::Yes), {}, 32);
-    auto* lblYes = makeButtonLabel(this, "lblYes", "Close", "1");
-    auto* picHelp = makePictureButton(this, "picHelp", appIcon(AppIcon::Help), {}, 28);
-
-    auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(m_picDisk);
-    folderRow->addWidget(m_lblFolder, 1);
-    auto* left = new QVBoxLayout;
-    left->addWidget(makeHeading(this, "lblFileMp3", "MP3 files of the folder", "3"));
-    left->addLayout(folderRow);
-    left->addWidget(m_DirDirectoryMp3);
-    left->addWidget(m_filMp3, 1);
-    left->addWidget(m_fileInfo);
-    auto* middle = new QVBoxLayout;
-    middle->addStretch();
-    for (QToolButton* button : {m_cmdAggiungiFile, cmdAggiungiTuttiFiles})
-        middle->addWidget(button);
-    middle->addSpacing(24);
-    for (QToolButton* button : {cmdRimuoviFile, cmdRimuoviTuttiFile})
-        middle->addWidget(button);
-    middle->addStretch();
-    auto* right = new QVBoxLayout;
-    right->addWidget(makeHeading(this, "lblFileMemoryCard", "MP3 files on the memory card", "4"));
-    right->addWidget(m_filMemoryCard, 1);
-    right->addWidget(m_lblSpazioLibero);
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addLayout(middle);
-    columns->addLayout(right, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(picHelp);
-    buttons->addStretch();
-    buttons->addWidget(picSi);
-    buttons->addWidget(lblYes);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns, 1);
-    layout->addLayout(buttons);
-    resize(820, 560);
 
     m_cmdAggiungiFile->hide();
     m_fileInfo->setAddButton(m_cmdAggiungiFile);
@@ -121,22 +73,22 @@ frmCopiaFile::frmCopiaFile(QWidget* parent) : Screen("frmCopiaFile", parent)
         if (!path.isEmpty() && QFileInfo(path).isFile())
             m_previews->play(m_mci1, m_cmdPlayFileSx, path);
     });
-    connect(cmdStopFileSx, &QToolButton::clicked, m_previews, &PreviewGroup::stopAll);
+    connect(ui.cmdStopFileSx, &QToolButton::clicked, m_previews, &PreviewGroup::stopAll);
     connect(m_cmdAggiungiFile, &QToolButton::clicked, this, &frmCopiaFile::AggiungiFile);
-    connect(cmdAggiungiTuttiFiles, &QToolButton::clicked, this, &frmCopiaFile::AggiungiTuttiFiles);
-    connect(cmdRimuoviFile, &QToolButton::clicked, this, &frmCopiaFile::RimuoviFile);
-    connect(cmdRimuoviTuttiFile, &QToolButton::clicked, this, &frmCopiaFile::RimuoviTuttiFile);
-    connect(picSi, &QToolButton::clicked, this, &QWidget::close);
-    connect(lblYes, &ClickableLabel::clicked, this, &QWidget::close);
-    connect(picHelp, &QToolButton::clicked, this, [this] { ShowHelp(this); });
+    connect(ui.cmdAggiungiTuttiFiles, &QToolButton::clicked, this, &frmCopiaFile::AggiungiTuttiFiles);
+    connect(ui.cmdRimuoviFile, &QToolButton::clicked, this, &frmCopiaFile::RimuoviFile);
+    connect(ui.cmdRimuoviTuttiFile, &QToolButton::clicked, this, &frmCopiaFile::RimuoviTuttiFile);
+    connect(ui.picSi, &QToolButton::clicked, this, &QWidget::close);
+    connect(ui.lblYes, &ClickableLabel::clicked, this, &QWidget::close);
+    connect(ui.picHelp, &QToolButton::clicked, this, [this] { ShowHelp(this); });
 
     // Load
     TranslateForm(this, kFormNumber);
     m_picDisk->setToolTip(GetString("50014"));
     m_cmdAggiungiFile->setToolTip(GetString("0180015"));
-    cmdAggiungiTuttiFiles->setToolTip(GetString("0180013"));
-    cmdRimuoviFile->setToolTip(GetString("0180009"));
-    cmdRimuoviTuttiFile->setToolTip(GetString("0180011"));
+    ui.cmdAggiungiTuttiFiles->setToolTip(GetString("0180013"));
+    ui.cmdRimuoviFile->setToolTip(GetString("0180009"));
+    ui.cmdRimuoviTuttiFile->setToolTip(GetString("0180011"));
     UpdateCardView();
     setMp3Folder(lastMp3Folder());
 }
