@@ -123,6 +123,19 @@ void setIndex(QObject* control, int index)
     control->setObjectName(control->objectName() + "_" + QString::number(index));
 }
 
+void moveInTabOrder(QWidget* block, QWidget* previous)
+{
+    QWidget* window = block->window();
+    QList<QWidget*> controls;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+        if (block->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            controls << w;
+    for (QWidget* control : controls) {
+        QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
 BusyCursor::BusyCursor()
 {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -63,6 +63,10 @@ void setTag(QObject* control, const QString& tag);
 QString tagOf(const QObject* control);
 void setIndex(QObject* control, int index); // also names the control "<name>_<index>"
 
+// Moves `block` and the controls inside it to just after `previous` in the Tab order (for a part
+// of a screen that code adds to its form).
+void moveInTabOrder(QWidget* block, QWidget* previous);
+
 // Shows the busy pointer for the lifetime of the guard.
 class BusyCursor {
 public:
