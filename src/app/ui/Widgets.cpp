@@ -113,6 +113,13 @@ QLabel* makeHeading(QWidget* parent, const QString& objectName, const QString& c
     return label;
 }
 
+void scaleFont(QWidget* control, qreal factor)
+{
+    QFont font = control->font();
+    font.setPointSizeF(font.pointSizeF() * factor);
+    control->setFont(font);
+}
+
 void setTag(QObject* control, const QString& tag) { control->setProperty("Tag", tag); }
 
 QString tagOf(const QObject* control) { return control->property("Tag").toString(); }

@@ -58,6 +58,10 @@ void pressDefault(QWidget* screen, const std::function<void()>& defaultAction);
 // A bold heading label; translated by its Tag when it has one.
 QLabel* makeHeading(QWidget* parent, const QString& objectName, const QString& caption, const QString& tag = {});
 
+// Makes a control's font `factor` times the size it has now (relative to the desktop's font, which a
+// form cannot say).
+void scaleFont(QWidget* control, qreal factor);
+
 // `Tag` and `Index` are what TranslateForm and control arrays read.
 void setTag(QObject* control, const QString& tag);
 QString tagOf(const QObject* control);

@@ -28,9 +28,7 @@ frmMain::frmMain(QWidget* parent) : Screen("frmMain", parent)
     };
     for (const auto& [picture, icon, label, action] : entries) {
         picture->setIcon(appIcon(icon));
-        QFont font = label->font(); // a quarter larger than the desktop's font
-        font.setPointSizeF(font.pointSizeF() * 1.25);
-        label->setFont(font);
+        scaleFont(label, 1.25);
         connect(picture, &QToolButton::clicked, this, action);
         connect(label, &ClickableLabel::clicked, this, action);
     }
