@@ -4,6 +4,7 @@
 #include "app/ui/Widgets.h"
 #include "app/ui/frmConfig.h"
 #include "app/ui/frmMain.h"
+#include "app/ui/frmSiNo.h"
 #include "card/ui/frmCopiaFile.h"
 #include "card/ui/frmProgress.h"
 #include "card/ui/frmSelectFlash.h"
@@ -95,6 +96,9 @@ std::vector<FormControls> formScreens()
         {"frmProgress", [] { return new frmProgress; },
          {"QLabel lblOperazione", "QLabel lblNumFile", "QProgressBar picBar", "QToolButton picAnnulla",
           "ClickableLabel lblAnnulla 1"}},
+        {"frmSiNo", [] { return new frmSiNo; },
+         {"QLabel lblNota", "AnswerArea cmdSi", "QToolButton picSi", "ClickableLabel lblYes", "AnswerArea cmdNo",
+          "QToolButton picNo", "ClickableLabel lblNo"}},
     };
 }
 

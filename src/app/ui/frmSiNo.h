@@ -2,11 +2,22 @@
 // The program's own message dialog: a yes/no question, or a notice with one button.
 
 #include <QDialog>
+#include <QFrame>
 
 class ClickableLabel;
-class QFrame;
 class QLabel;
 class QToolButton;
+
+// An answer of the dialog: the whole area (picture, label and the space around them) answers a click.
+class AnswerArea : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+signals:
+    void clicked();
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
 
 class frmSiNo : public QDialog {
     Q_OBJECT
@@ -29,7 +40,7 @@ protected:
 
 private:
     void answer(int result);
-    QFrame* makeAnswerArea(const QString& name, QToolButton*& picture, ClickableLabel*& label, int result);
+    void wireAnswer(AnswerArea* area, QToolButton* picture, ClickableLabel* label, int result);
 
     QLabel* m_lblNota = nullptr;
     QFrame* m_cmdSi = nullptr;
