@@ -11,7 +11,9 @@
 #include "device/ui/frmPlayerConfig.h"
 #include "playlist/ui/frmPlaylistName.h"
 #include "project/ui/frmCaricaProgetto.h"
+#include "project/ui/frmRichiestaNomeForm.h"
 #include "project/ui/frmSalva.h"
+#include "project/ui/frmWizardDin1.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 
@@ -24,7 +26,7 @@ namespace {
 struct FormControls {
     const char* screen;
     std::function<QWidget*()> make;
-    QStringList controls; // "class name" or "class name tag"
+    QStringList controls; // "class name", then the Tag if it has one, then "#index" for a member of a control array
 };
 
 std::vector<FormControls> formScreens()
@@ -96,6 +98,15 @@ std::vector<FormControls> formScreens()
         {"frmProgress", [] { return new frmProgress; },
          {"QLabel lblOperazione", "QLabel lblNumFile", "QProgressBar picBar", "QToolButton picAnnulla",
           "ClickableLabel lblAnnulla 1"}},
+        {"frmRichiestaNomeForm", [] { return new frmRichiestaNomeForm; },
+         {"QLabel lblDigitareNomeProgetto 1", "QLineEdit txtNomeProgetto", "QLabel lblNota", "QToolButton picGoBack",
+          "ClickableLabel lblIndietro 4", "QToolButton picHelp", "ClickableLabel lblOn 3", "QToolButton picGoOn"}},
+        {"frmWizardDin1", [] { return new frmWizardDin1; },
+         {"QLabel lblSelectType 7", "QRadioButton optDinPlayer_0 #0", "ClickableLabel lblOpt_0 8 #0",
+          "QRadioButton optDinPlayer_1 2 #1", "ClickableLabel lblOpt_1 2 #1", "QRadioButton optDinPlayer_2 3 #2",
+          "ClickableLabel lblOpt_2 9 #2", "QRadioButton optDinPlayer_3 4 #3", "ClickableLabel lblOpt_3 4 #3",
+          "QToolButton picGoBack", "ClickableLabel lblIndietro 6", "QToolButton picHelp", "ClickableLabel lblOn 5",
+          "QToolButton picGoOn"}},
         {"frmSiNo", [] { return new frmSiNo; },
          {"QLabel lblNota", "AnswerArea cmdSi", "QToolButton picSi", "ClickableLabel lblYes", "AnswerArea cmdNo",
           "QToolButton picNo", "ClickableLabel lblNo"}},
@@ -112,12 +123,14 @@ TEST(FormControls, EveryControlKeepsItsNameKindAndTag)
         std::unique_ptr<QWidget> form(screen.make());
         EXPECT_EQ(form->objectName(), screen.screen);
         for (const QString& entry : screen.controls) {
-            const QStringList parts = entry.split(' ');
+            QStringList parts = entry.split(' ');
+            const QString index = parts.last().startsWith('#') ? parts.takeLast().mid(1) : QString();
             const QString name = parts[1];
             const QList<QWidget*> found = form->findChildren<QWidget*>(name);
             ASSERT_EQ(found.size(), 1) << name.toStdString();
             EXPECT_TRUE(found[0]->inherits(parts[0].toLatin1().constData())) << name.toStdString();
             EXPECT_EQ(tagOf(found[0]), parts.value(2)) << name.toStdString();
+            EXPECT_EQ(found[0]->property("Index").toString(), index) << name.toStdString();
         }
     }
 }
