@@ -13,6 +13,7 @@
 #include "project/ui/frmCaricaProgetto.h"
 #include "project/ui/frmRichiestaNomeForm.h"
 #include "project/ui/frmSalva.h"
+#include "project/ui/frmWizard1.h"
 #include "project/ui/frmWizardDin1.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestProgram.h"
@@ -101,6 +102,10 @@ std::vector<FormControls> formScreens()
         {"frmRichiestaNomeForm", [] { return new frmRichiestaNomeForm; },
          {"QLabel lblDigitareNomeProgetto 1", "QLineEdit txtNomeProgetto", "QLabel lblNota", "QToolButton picGoBack",
           "ClickableLabel lblIndietro 4", "QToolButton picHelp", "ClickableLabel lblOn 3", "QToolButton picGoOn"}},
+        {"frmWizard1", [] { return new frmWizard1; },
+         {"TypePicture picSecurity", "TypePicture picDin", "TypePicture picReplay", "TypePicture picPanel",
+          "QFrame shaSecurity", "QFrame shaDIN", "QFrame shaReplay", "QFrame shaPanel", "QToolButton picGoBack",
+          "ClickableLabel lblIndietro 2", "QToolButton picHelp", "ClickableLabel lblOn 1", "QToolButton picGoOn"}},
         {"frmWizardDin1", [] { return new frmWizardDin1; },
          {"QLabel lblSelectType 7", "QRadioButton optDinPlayer_0 #0", "ClickableLabel lblOpt_0 8 #0",
           "QRadioButton optDinPlayer_1 2 #1", "ClickableLabel lblOpt_1 2 #1", "QRadioButton optDinPlayer_2 3 #2",
