@@ -8,6 +8,7 @@
 #include "card/ui/frmCopiaFile.h"
 #include "card/ui/frmProgress.h"
 #include "card/ui/frmSelectFlash.h"
+#include "device/ui/frmPanelExtra.h"
 #include "device/ui/frmPlayerConfig.h"
 #include "playlist/ui/frmPlaylistName.h"
 #include "project/ui/frmCaricaProgetto.h"
@@ -112,6 +113,13 @@ std::vector<FormControls> formScreens()
           "ClickableLabel lblOpt_2 9 #2", "QRadioButton optDinPlayer_3 4 #3", "ClickableLabel lblOpt_3 4 #3",
           "QToolButton picGoBack", "ClickableLabel lblIndietro 6", "QToolButton picHelp", "ClickableLabel lblOn 5",
           "QToolButton picGoOn"}},
+        {"frmPanelExtra", [] { return new frmPanelExtra; },
+         {"QLabel lblDescrizione_1 1 #1", "QComboBox cmbOMON", "QCheckBox chkPonte 4", "QLabel lblDescrizione_2 93 #2",
+          "QComboBox cmbMomd", "QFrame picIR", "QLabel lblParametriIR 12", "QLabel lblDescrizione_3 5 #3",
+          "QComboBox cmbPYDT", "QLabel lblDescrizione_4 6 #4", "QComboBox cmbPYDL", "QLabel lblDescrizione_5 7 #5",
+          "QComboBox cmbTAPL", "QLabel lblDescrizione_6 8 #6", "QComboBox cmbRSPL", "QToolButton picDefaults",
+          "ClickableLabel lblDefaults 9", "QToolButton imgHelp", "QToolButton picCancel", "ClickableLabel lblCanc 11",
+          "QToolButton picSave", "ClickableLabel lblSave 10"}},
         {"frmSiNo", [] { return new frmSiNo; },
          {"QLabel lblNota", "AnswerArea cmdSi", "QToolButton picSi", "ClickableLabel lblYes", "AnswerArea cmdNo",
           "QToolButton picNo", "ClickableLabel lblNo"}},
