@@ -57,6 +57,12 @@ PictureAction addPictureAction(QBoxLayout* layout, QWidget* parent, const QStrin
     return pair;
 }
 
+void setIcons(std::initializer_list<std::pair<QAbstractButton*, AppIcon>> buttons)
+{
+    for (const auto& [button, icon] : buttons)
+        button->setIcon(appIcon(icon));
+}
+
 namespace {
 // A double click arrives as a second press and release after the first click, which has already
 // run the action: the button leaves it alone.
@@ -74,10 +80,16 @@ protected:
 
 QToolButton* makeFolderPicture(QWidget* parent, const QString& toolTip, int iconSize, std::function<void()> open)
 {
-    auto* picture = makePictureButton(parent, "picDisk", appIcon(AppIcon::Folder), toolTip, iconSize);
-    picture->installEventFilter(new SecondClickEater(picture));
-    QObject::connect(picture, &QToolButton::clicked, parent, std::move(open));
+    auto* picture = makePictureButton(parent, "picDisk", {}, toolTip, iconSize);
+    setUpFolderPicture(picture, parent, std::move(open));
     return picture;
+}
+
+void setUpFolderPicture(QToolButton* picture, QObject* context, std::function<void()> open)
+{
+    picture->setIcon(appIcon(AppIcon::Folder));
+    picture->installEventFilter(new SecondClickEater(picture));
+    QObject::connect(picture, &QToolButton::clicked, context, std::move(open));
 }
 
 void pressDefault(QWidget* screen, const std::function<void()>& defaultAction)
@@ -101,6 +113,13 @@ QLabel* makeHeading(QWidget* parent, const QString& objectName, const QString& c
     return label;
 }
 
+void scaleFont(QWidget* control, qreal factor)
+{
+    QFont font = control->font();
+    font.setPointSizeF(font.pointSizeF() * factor);
+    control->setFont(font);
+}
+
 void setTag(QObject* control, const QString& tag) { control->setProperty("Tag", tag); }
 
 QString tagOf(const QObject* control) { return control->property("Tag").toString(); }
@@ -109,6 +128,19 @@ void setIndex(QObject* control, int index)
 {
     control->setProperty("Index", index);
     control->setObjectName(control->objectName() + "_" + QString::number(index));
+}
+
+void moveInTabOrder(QWidget* block, QWidget* previous)
+{
+    QWidget* window = block->window();
+    QList<QWidget*> controls;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+        if (block->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            controls << w;
+    for (QWidget* control : controls) {
+        QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 BusyCursor::BusyCursor()

@@ -3,12 +3,15 @@
 #include "app/Helpers.h"
 // Small building blocks shared by every screen.
 
+#include "app/ui/Icons.h"
+
 #include <QIcon>
 #include <QLabel>
 #include <QString>
 #include <QToolButton>
 #include <functional>
 
+class QAbstractButton;
 class QBoxLayout;
 
 class QWidget;
@@ -18,6 +21,7 @@ class ClickableLabel : public QLabel {
     Q_OBJECT
 public:
     explicit ClickableLabel(const QString& text = {}, QWidget* parent = nullptr);
+    explicit ClickableLabel(QWidget* parent) : ClickableLabel({}, parent) {} // as a form makes it
 signals:
     void clicked();
 protected:
@@ -39,9 +43,14 @@ PictureAction addPictureAction(QBoxLayout* layout, QWidget* parent, const QStrin
                                const QString& labelName, const QString& caption, const QString& tag,
                                std::function<void()> action, int iconSize = 32);
 
+// Gives the picture buttons of a form their icons (a form holds no pictures: they come from Icons).
+void setIcons(std::initializer_list<std::pair<QAbstractButton*, AppIcon>> buttons);
+
 // The folder picture (picDisk) of the MP3 areas: a picture button that runs `open` on a click.
 // The double click that users also try opens it once, not twice.
 QToolButton* makeFolderPicture(QWidget* parent, const QString& toolTip, int iconSize, std::function<void()> open);
+// The same for a picture button that a form has made.
+void setUpFolderPicture(QToolButton* picture, QObject* context, std::function<void()> open);
 
 // What Enter does on a screen, as in a dialog: presses the push button that has the focus, else
 // runs the screen's default action (Go on, OK). A radio button or check box with the focus does not
@@ -51,10 +60,18 @@ void pressDefault(QWidget* screen, const std::function<void()>& defaultAction);
 // A bold heading label; translated by its Tag when it has one.
 QLabel* makeHeading(QWidget* parent, const QString& objectName, const QString& caption, const QString& tag = {});
 
+// Makes a control's font `factor` times the size it has now (relative to the desktop's font, which a
+// form cannot say).
+void scaleFont(QWidget* control, qreal factor);
+
 // `Tag` and `Index` are what TranslateForm and control arrays read.
 void setTag(QObject* control, const QString& tag);
 QString tagOf(const QObject* control);
 void setIndex(QObject* control, int index); // also names the control "<name>_<index>"
+
+// Moves `block` and the controls inside it to just after `previous` in the Tab order (for a part
+// of a screen that code adds to its form).
+void moveInTabOrder(QWidget* block, QWidget* previous);
 
 // Shows the busy pointer for the lifetime of the guard.
 class BusyCursor {

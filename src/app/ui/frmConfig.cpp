@@ -11,17 +11,15 @@
 #include "app/ui/Startup.h"
 #include "app/ui/Widgets.h"
 
+#include "ui_frmConfig.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kFormNumber = 9;
@@ -31,57 +29,18 @@ constexpr int kFormNumber = 9;
 frmConfig::frmConfig(QWidget* parent) : Screen("frmConfig", parent)
 {
     BusyCursor busy;
-    setWindowTitle("Configuration");
-
-    m_cmbLanguage = new QComboBox(this);
-    m_cmbLanguage->setObjectName("cmbLanguage");
-
-    m_txtProjectDir = new QLineEdit(this);
-    m_txtProjectDir->setObjectName("txtProjectDir");
-    m_txtProjectDir->setReadOnly(true);
+    Ui::frmConfig ui;
+    ui.setupUi(this);
+    m_cmbLanguage = ui.cmbLanguage;
+    m_txtProjectDir = ui.txtProjectDir;
+    m_cmdSelPrjDir = ui.cmdSelPrjDir;
+    m_optInternal = ui.optInternal;
+    m_optExternal = ui.optExternal;
+    m_cmdSave = ui.cmdSave;
+    m_lblSave = ui.lblSave;
+    setIcons({{m_cmdSelPrjDir, AppIcon::Folder}, {m_cmdSave, AppIcon::Save}, {ui.cmdExit, AppIcon::Exit},
+              {ui.picHelp, AppIcon::Help}});
     m_txtProjectDir->installEventFilter(this);
-    m_cmdSelPrjDir = makePictureButton(this, "cmdSelPrjDir", appIcon(AppIcon::Folder), {}, 24);
-
-    m_optInternal = new QRadioButton("Internal Player", this);
-    m_optInternal->setObjectName("optInternal");
-    setTag(m_optInternal, "13");
-    m_optExternal = new QRadioButton("External Player (use system default player)", this);
-    m_optExternal->setObjectName("optExternal");
-    setTag(m_optExternal, "14");
-
-    m_cmdSave = makePictureButton(this, "cmdSave", appIcon(AppIcon::Save), {}, 32);
-    m_lblSave = makeButtonLabel(this, "lblSave", "Save", "2");
-    auto* cmdExit = makePictureButton(this, "cmdExit", appIcon(AppIcon::Exit), {}, 32);
-    auto* lblEsci = makeButtonLabel(this, "lblEsci", "Exit", "3");
-    auto* picHelp = makePictureButton(this, "picHelp", appIcon(AppIcon::Help), {}, 28);
-
-    auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(m_txtProjectDir, 1);
-    folderRow->addWidget(m_cmdSelPrjDir);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_cmdSave);
-    buttons->addWidget(m_lblSave);
-    buttons->addSpacing(24);
-    buttons->addWidget(cmdExit);
-    buttons->addWidget(lblEsci);
-    buttons->addStretch();
-    buttons->addWidget(picHelp);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 16, 20, 12);
-    layout->addWidget(makeHeading(this, "lblLanguage", "Language", "4"));
-    layout->addWidget(m_cmbLanguage);
-    layout->addSpacing(10);
-    layout->addWidget(makeHeading(this, "lblMp3_Dir", "Projects folder", "1"));
-    layout->addLayout(folderRow);
-    layout->addSpacing(10);
-    layout->addWidget(makeHeading(this, "lblPlayer", "Preview player", "6"));
-    layout->addWidget(m_optInternal);
-    layout->addWidget(m_optExternal);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    resize(520, 320);
 
     // Load
     TranslateForm(this, kFormNumber);
@@ -105,9 +64,9 @@ frmConfig::frmConfig(QWidget* parent) : Screen("frmConfig", parent)
     connect(m_cmdSelPrjDir, &QToolButton::clicked, this, &frmConfig::SelectProjectsFolder);
     connect(m_cmdSave, &QToolButton::clicked, this, &frmConfig::Salva);
     connect(m_lblSave, &ClickableLabel::clicked, this, &frmConfig::Salva);
-    connect(cmdExit, &QToolButton::clicked, this, &frmConfig::Esci);
-    connect(lblEsci, &ClickableLabel::clicked, this, &frmConfig::Esci);
-    connect(picHelp, &QToolButton::clicked, this, [this] { ShowHelp(this); });
+    connect(ui.cmdExit, &QToolButton::clicked, this, &frmConfig::Esci);
+    connect(ui.lblEsci, &ClickableLabel::clicked, this, &frmConfig::Esci);
+    connect(ui.picHelp, &QToolButton::clicked, this, [this] { ShowHelp(this); });
 }
 
 void frmConfig::loadLanguages()

@@ -10,10 +10,7 @@
 #include "project/ui/frmCaricaProgetto.h"
 #include "project/ui/frmWizard1.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui_frmMain.h"
 
 namespace {
 constexpr int kFormNumber = 2;
@@ -22,52 +19,22 @@ constexpr int kFormNumber = 2;
 frmMain::frmMain(QWidget* parent) : Screen("frmMain", parent)
 {
     BusyCursor busy;
-    setWindowTitle("Orvel GUI");
-
-    struct Entry {
-        const char* picture;
-        const char* label;
-        const char* tag;
-        const char* caption;
-        AppIcon icon;
-        void (frmMain::*action)();
+    Ui::frmMain ui;
+    ui.setupUi(this);
+    const std::tuple<QToolButton*, AppIcon, ClickableLabel*, void (frmMain::*)()> entries[] = {
+        {ui.picNuovoProgetto, AppIcon::NewProject, ui.lblNuovoProgetto, &frmMain::NuovoProgetto},
+        {ui.picCaricaDaDisco, AppIcon::Open, ui.lblCaricaDaDisco, &frmMain::CaricaProgetto},
+        {ui.picConfig, AppIcon::Settings, ui.lblConfigurazione, &frmMain::Configurazione},
+        {ui.picEsci, AppIcon::Exit, ui.lblUscita, &frmMain::Esci},
     };
-    const Entry entries[] = {
-        {"picNuovoProgetto", "lblNuovoProgetto", "1", "New project", AppIcon::NewProject, &frmMain::NuovoProgetto},
-        {"picCaricaDaDisco", "lblCaricaDaDisco", "2", "Load project", AppIcon::Open, &frmMain::CaricaProgetto},
-        {"picConfig", "lblConfigurazione", "4", "Configuration", AppIcon::Settings, &frmMain::Configurazione},
-        {"picEsci", "lblUscita", "3", "Exit", AppIcon::Exit, &frmMain::Esci},
-    };
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(14);
-    int row = 0;
-    for (const Entry& e : entries) {
-        auto* picture = makePictureButton(this, e.picture, appIcon(e.icon), {}, 48);
-        auto* label = makeButtonLabel(this, e.label, e.caption, e.tag);
-        QFont font = label->font();
-        font.setPointSizeF(font.pointSizeF() * 1.25);
-        label->setFont(font);
-        connect(picture, &QToolButton::clicked, this, e.action);
-        connect(label, &ClickableLabel::clicked, this, e.action);
-        grid->addWidget(picture, row, 0);
-        grid->addWidget(label, row, 1);
-        ++row;
+    for (const auto& [picture, icon, label, action] : entries) {
+        picture->setIcon(appIcon(icon));
+        scaleFont(label, 1.25);
+        connect(picture, &QToolButton::clicked, this, action);
+        connect(label, &ClickableLabel::clicked, this, action);
     }
-    grid->setColumnStretch(1, 1);
-
-    auto* picHelp = makePictureButton(this, "picHelp", appIcon(AppIcon::Help), {}, 28);
-    connect(picHelp, &QToolButton::clicked, this, &frmMain::Aiuto);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(picHelp);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(28, 24, 28, 12);
-    layout->addLayout(grid);
-    layout->addStretch();
-    layout->addLayout(bottom);
-    resize(380, 340);
+    ui.picHelp->setIcon(appIcon(AppIcon::Help));
+    connect(ui.picHelp, &QToolButton::clicked, this, &frmMain::Aiuto);
 
     TranslateForm(this, kFormNumber);
     Project.PlayerType = 0;

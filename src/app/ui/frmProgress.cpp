@@ -6,14 +6,13 @@
 #include "app/ui/TranslateForm.h"
 #include "app/ui/Widgets.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
+#include "ui_frmProgress.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kFormNumber = 7;
@@ -26,45 +25,18 @@ frmProgress::frmProgress(QWidget* owner, std::function<void()> onCancel)
     setObjectName("frmProgress");
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_lblOperazione = new QLabel("Operat", this);
-    m_lblOperazione->setObjectName("lblOperazione");
-    m_lblOperazione->setWordWrap(true);
-    m_lblNumFile = new QLabel("1/1", this);
-    m_lblNumFile->setObjectName("lblNumFile");
-    m_lblNumFile->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_lblNumFile->hide();
-
-    auto* picCont = new QFrame(this);
-    picCont->setObjectName("picCont");
-    m_picBar = new QProgressBar(picCont);
-    m_picBar->setObjectName("picBar");
+    Ui::frmProgress ui;
+    ui.setupUi(this);
+    m_lblOperazione = ui.lblOperazione;
+    m_lblNumFile = ui.lblNumFile;
+    m_picBar = ui.picBar;
     m_picBar->setRange(0, kBarSteps);
-    m_picBar->setValue(0);
-    m_picBar->setTextVisible(false);
-    auto* barLayout = new QHBoxLayout(picCont);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->addWidget(m_picBar);
-
-    auto* picAnnulla = makePictureButton(this, "picAnnulla", appIcon(AppIcon::Exit), {}, 24);
-    auto* lblAnnulla = makeButtonLabel(this, "lblAnnulla", "Cancel", "1");
-    // Cancel takes a click or Escape: a key typed during a long operation must not cancel it.
-    picAnnulla->setFocusPolicy(Qt::NoFocus);
+    ui.picAnnulla->setIcon(appIcon(AppIcon::Exit));
+    // Cancel takes a click or Escape (picAnnulla takes no focus): a key typed during a long
+    // operation must not cancel it.
     setFocusPolicy(Qt::StrongFocus);
-    connect(picAnnulla, &QToolButton::clicked, this, &frmProgress::Annulla);
-    connect(lblAnnulla, &ClickableLabel::clicked, this, &frmProgress::Annulla);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(m_lblOperazione, 1);
-    top->addWidget(m_lblNumFile);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(picAnnulla);
-    bottom->addWidget(lblAnnulla);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(picCont);
-    layout->addLayout(bottom);
-    setMinimumWidth(420);
+    connect(ui.picAnnulla, &QToolButton::clicked, this, &frmProgress::Annulla);
+    connect(ui.lblAnnulla, &ClickableLabel::clicked, this, &frmProgress::Annulla);
 
     m_tmrCicla = new QTimer(this);
     m_tmrCicla->setObjectName("tmrCicla");

@@ -4,11 +4,22 @@
 #include "app/Operation.h"
 
 #include <QDialog>
+#include <QFrame>
 
 class ClickableLabel;
-class QFrame;
 class QLabel;
 class QToolButton;
+
+// An answer of the dialog: the whole area (picture, label and the space around them) answers a click.
+class AnswerArea : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+signals:
+    void clicked();
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
 
 class frmSiNo : public QDialog {
     Q_OBJECT
@@ -32,7 +43,7 @@ protected:
 
 private:
     void answer(int result);
-    QFrame* makeAnswerArea(const QString& name, QToolButton*& picture, ClickableLabel*& label, int result);
+    void wireAnswer(AnswerArea* area, QToolButton* picture, ClickableLabel* label, int result);
 
     QLabel* m_lblNota = nullptr;
     QFrame* m_cmdSi = nullptr;

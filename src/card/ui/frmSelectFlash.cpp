@@ -9,12 +9,12 @@
 #include "app/ui/Shell.h"
 #include "app/ui/Widgets.h"
 
+#include "ui_frmSelectFlash.h"
+
 #include <QComboBox>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kFormNumber = 6;
@@ -27,64 +27,25 @@ frmSelectFlash::frmSelectFlash(QWidget* parent, const DriveLookupRoots& roots) :
     setHelpOnF1(true);
     setEscapeCloses(true);
     setDefaultAction([this] { Ok(); });
-    setWindowTitle("Selezione Percorso Memory Card");
-
-    auto* lblMp3_Dir = makeHeading(this, "lblMp3_Dir", "Select Memory Card path", "3");
-
-    m_cmdFlash = new QComboBox(this);
-    m_cmdFlash->setObjectName("cmdFlash");
-    m_cmdFlash->setMinimumWidth(320);
-
-    auto* picOpen = makePictureButton(this, "picOpen", appIcon(AppIcon::Open), {}, 28);
-    auto* lblExplore = makeButtonLabel(this, "lblExplore", "Explore", "4");
-    auto* picAltraCartella = makePictureButton(this, "picAltraCartella", appIcon(AppIcon::Folder), {}, 28);
-    auto* lblAltraCartella = makeButtonLabel(this, "lblAltraCartella", "Other folder...", "7");
-    auto* picOk = makePictureButton(this, "picOk", appIcon(AppIcon::Yes), {}, 32);
-    auto* lblOk = makeButtonLabel(this, "lblOk", "Ok", "5");
-    auto* picCancel = makePictureButton(this, "picCancel", appIcon(AppIcon::No), {}, 32);
-    auto* lblCancel = makeButtonLabel(this, "lblCancel", "Cancel", "6");
-    connect(picOpen, &QToolButton::clicked, this, &frmSelectFlash::Explore);
-    connect(lblExplore, &ClickableLabel::clicked, this, &frmSelectFlash::Explore);
-    connect(picAltraCartella, &QToolButton::clicked, this, &frmSelectFlash::ChooseOtherFolder);
-    connect(lblAltraCartella, &ClickableLabel::clicked, this, &frmSelectFlash::ChooseOtherFolder);
-    connect(picOk, &QToolButton::clicked, this, &frmSelectFlash::Ok);
-    connect(lblOk, &ClickableLabel::clicked, this, &frmSelectFlash::Ok);
-    connect(picCancel, &QToolButton::clicked, this, &frmSelectFlash::Cancel);
-    connect(lblCancel, &ClickableLabel::clicked, this, &frmSelectFlash::Cancel);
-
-    // Without a card the chooser still opens: "Other folder..." is the way on, and this line says so.
-    m_lblNoCard = new QLabel(this);
-    m_lblNoCard->setObjectName("lblNoCard");
-    m_lblNoCard->setWordWrap(true);
-    m_lblNoCard->setStyleSheet("color: #b35900;");
-
-    auto* cardRow = new QHBoxLayout;
-    cardRow->addWidget(m_cmdFlash, 1);
-    cardRow->addWidget(picOpen);
-    cardRow->addWidget(lblExplore);
-    auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(picAltraCartella);
-    folderRow->addWidget(lblAltraCartella);
-    folderRow->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(picCancel);
-    buttons->addWidget(lblCancel);
-    buttons->addStretch();
-    buttons->addWidget(picOk);
-    buttons->addWidget(lblOk);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 14, 18, 12);
-    layout->addWidget(lblMp3_Dir);
-    layout->addLayout(cardRow);
-    layout->addWidget(m_lblNoCard);
-    layout->addLayout(folderRow);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    Ui::frmSelectFlash ui;
+    ui.setupUi(this);
+    m_cmdFlash = ui.cmdFlash;
+    // Without a card the chooser still opens: "Other folder..." is the way on, and lblNoCard says so.
+    m_lblNoCard = ui.lblNoCard;
+    setIcons({{ui.picOpen, AppIcon::Open}, {ui.picAltraCartella, AppIcon::Folder}, {ui.picOk, AppIcon::Yes},
+              {ui.picCancel, AppIcon::No}});
+    connect(ui.picOpen, &QToolButton::clicked, this, &frmSelectFlash::Explore);
+    connect(ui.lblExplore, &ClickableLabel::clicked, this, &frmSelectFlash::Explore);
+    connect(ui.picAltraCartella, &QToolButton::clicked, this, &frmSelectFlash::ChooseOtherFolder);
+    connect(ui.lblAltraCartella, &ClickableLabel::clicked, this, &frmSelectFlash::ChooseOtherFolder);
+    connect(ui.picOk, &QToolButton::clicked, this, &frmSelectFlash::Ok);
+    connect(ui.lblOk, &ClickableLabel::clicked, this, &frmSelectFlash::Ok);
+    connect(ui.picCancel, &QToolButton::clicked, this, &frmSelectFlash::Cancel);
+    connect(ui.lblCancel, &ClickableLabel::clicked, this, &frmSelectFlash::Cancel);
 
     // Load
     TranslateForm(this, kFormNumber);
-    picAltraCartella->setToolTip(GetString("0060008"));
+    ui.picAltraCartella->setToolTip(GetString("0060008"));
     CardSelectionCancelled = false;
     m_cmdFlash->addItems(RemovableDrives(roots).cards());
     m_lblNoCard->setText(GetString("0060009"));

@@ -10,10 +10,15 @@ QComboBox* makeParameterCombo(QWidget* parent, const QString& objectName, const 
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(objectName);
+    fillParameterCombo(combo, list);
+    return combo;
+}
+
+void fillParameterCombo(QComboBox* combo, const ParameterList& list)
+{
     for (const ParameterEntry& entry : list.entries)
         combo->addItem(entry.text, entry.value);
     combo->setCurrentIndex(list.initialIndex);
-    return combo;
 }
 
 void selectStoredText(QComboBox* combo, const ParameterList& list, const QString& storedText)

@@ -10,6 +10,8 @@ class QWidget;
 
 // A list named `objectName` holding the entries, with the entry before reading selected.
 QComboBox* makeParameterCombo(QWidget* parent, const QString& objectName, const ParameterList& list);
+// The same for a list that a form has made.
+void fillParameterCombo(QComboBox* combo, const ParameterList& list);
 
 // Selects the entry that a value read from Config.txt stands for; anything else keeps the selection.
 void selectStoredText(QComboBox* combo, const ParameterList& list, const QString& storedText);

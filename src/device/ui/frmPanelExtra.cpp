@@ -13,12 +13,12 @@
 #include "device/PlayerModel.h"
 #include "device/ui/ParameterCombo.h"
 
+#include "ui_frmPanelExtra.h"
+
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kFormNumber = 19;
@@ -29,7 +29,6 @@ frmPanelExtra::frmPanelExtra(QWidget* parent) : ModalScreen(parent)
     BusyCursor busy;
     m_configTxt = ProjectFiles(Project.ProjectFolder).deviceFile();
     setObjectName("frmPanelExtra");
-    setWindowTitle("Panel Player extra parameters");
     m_lists = panelExtraLists();
     buildControls();
     TranslateForm(this, kFormNumber);
@@ -40,80 +39,37 @@ frmPanelExtra::frmPanelExtra(QWidget* parent) : ModalScreen(parent)
 
 void frmPanelExtra::buildControls()
 {
-    auto* top = new QWidget(this);
-    auto* topGrid = new QGridLayout(top);
-    topGrid->setContentsMargins(0, 0, 0, 0);
-    addRow(top, topGrid, "OMON", "cmbOMON", 1, "1", "OMON");
-    m_chkPonte = new QCheckBox("Bridge mode", top);
-    m_chkPonte->setObjectName("chkPonte");
-    setTag(m_chkPonte, "4");
-    topGrid->addWidget(m_chkPonte, topGrid->rowCount(), 1);
-    addRow(top, topGrid, "MOMD", "cmbMomd", 2, "93", "MOMD");
-
-    m_picIR = new QFrame(this);
-    m_picIR->setObjectName("picIR");
-    static_cast<QFrame*>(m_picIR)->setFrameShape(QFrame::StyledPanel);
-    auto* irLayout = new QVBoxLayout(m_picIR);
-    auto* heading = new QLabel("Infrared motion sensor", m_picIR);
-    heading->setObjectName("lblParametriIR");
-    setTag(heading, "12");
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    irLayout->addWidget(heading);
-    auto* irRows = new QWidget(m_picIR);
-    auto* irGrid = new QGridLayout(irRows);
-    irGrid->setContentsMargins(0, 0, 0, 0);
-    addRow(irRows, irGrid, "PYDT", "cmbPYDT", 3, "5", "PYDT");
-    addRow(irRows, irGrid, "PYDL", "cmbPYDL", 4, "6", "PYDL");
-    addRow(irRows, irGrid, "TAPL", "cmbTAPL", 5, "7", "TAPL");
-    addRow(irRows, irGrid, "RSPL", "cmbRSPL", 6, "8", "RSPL");
-    irLayout->addWidget(irRows);
+    Ui::frmPanelExtra ui;
+    ui.setupUi(this);
+    m_chkPonte = ui.chkPonte;
+    m_picIR = ui.picIR;
+    const std::pair<const char*, QComboBox*> combos[] = {
+        {"OMON", ui.cmbOMON}, {"MOMD", ui.cmbMomd}, {"PYDT", ui.cmbPYDT},
+        {"PYDL", ui.cmbPYDL}, {"TAPL", ui.cmbTAPL}, {"RSPL", ui.cmbRSPL},
+    };
+    for (const auto& [key, combo] : combos)
+        m_combos.insert(key, combo);
+    for (const ParameterList& list : m_lists)
+        if (QComboBox* combo = m_combos.value(list.key))
+            fillParameterCombo(combo, list);
 
     connect(m_combos["OMON"], &QComboBox::activated, this, [this](int entry) { m_bridge.chooseOmon(entry); });
     connect(m_chkPonte, &QCheckBox::clicked, this, [this](bool on) {
         m_bridge.setBridge(on);
         showBridgeRule();
     });
-
-    auto* buttons = new QHBoxLayout;
-    addPictureAction(buttons, this, "picDefaults", appIcon(AppIcon::Settings), "lblDefaults", "Defaults", "9",
-                     [this] { Defaults(); });
-    buttons->addStretch();
-    auto* imgHelp = makePictureButton(this, "imgHelp", appIcon(AppIcon::Help), {}, 32);
-    connect(imgHelp, &QToolButton::clicked, this, [this] { ShowHelp(this); });
-    imgHelp->hide();
-    buttons->addWidget(imgHelp);
-    addPictureAction(buttons, this, "picCancel", appIcon(AppIcon::Back), "lblCanc", "Cancel", "11",
-                     [this] { Annulla(); });
-    addPictureAction(buttons, this, "picSave", appIcon(AppIcon::Save), "lblSave", "Save", "10",
-                     [this] { Salva(); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(top);
-    layout->addWidget(m_picIR);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-void frmPanelExtra::addRow(QWidget* container, QGridLayout* grid, const QString& key, const QString& control,
-                           int index, const char* tag, const char* description)
-{
-    const int row = grid->rowCount();
-    auto* label = new QLabel(description, container);
-    label->setObjectName("lblDescrizione");
-    setIndex(label, index);
-    setTag(label, tag);
-    label->setWordWrap(true);
-    label->setMinimumWidth(260);
-    for (const ParameterList& list : m_lists)
-        if (list.key == key) {
-            QComboBox* combo = makeParameterCombo(container, control, list);
-            combo->setMinimumWidth(200);
-            m_combos.insert(key, combo);
-            grid->addWidget(label, row, 0);
-            grid->addWidget(combo, row, 1);
-        }
+    setIcons({{ui.picDefaults, AppIcon::Settings}, {ui.imgHelp, AppIcon::Help}, {ui.picCancel, AppIcon::Back},
+              {ui.picSave, AppIcon::Save}});
+    const std::tuple<QToolButton*, ClickableLabel*, void (frmPanelExtra::*)()> actions[] = {
+        {ui.picDefaults, ui.lblDefaults, &frmPanelExtra::Defaults},
+        {ui.picCancel, ui.lblCanc, &frmPanelExtra::Annulla},
+        {ui.picSave, ui.lblSave, &frmPanelExtra::Salva},
+    };
+    for (const auto& [picture, label, action] : actions) {
+        connect(picture, &QToolButton::clicked, this, action);
+        connect(label, &ClickableLabel::clicked, this, action);
+    }
+    connect(ui.imgHelp, &QToolButton::clicked, this, [this] { ShowHelp(this); });
 }
 
 void frmPanelExtra::readValues()

@@ -11,7 +11,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 
 class frmPanelExtra : public ModalScreen {
     Q_OBJECT
@@ -26,8 +25,6 @@ public:
 
 private:
     void buildControls();
-    void addRow(QWidget* container, QGridLayout* grid, const QString& key, const QString& control, int index,
-                const char* tag, const char* description);
     void readValues();
     void showBridgeRule(); // puts the rule's OMON entry, lock and check mark on the widgets
 

@@ -78,18 +78,9 @@ private slots:
 private:
     template <class T> T* control(const QString& name) const { return findChild<T*>(name); }
 
-    // ---- building the screen (frmPlayerConfigBuild.cpp) ----
-    QWidget* buildHeader();
-    QGroupBox* buildLevels();
-    void buildOptionSections();
-    QGroupBox* buildSerialSection(const QString& frameName, bool rs232, bool copy);
-    void buildPlayerPanel();
-    QWidget* buildButtonBar();
-    QWidget* buildStatusLine();
-    QGroupBox* optionFrame(const QString& name, const QString& caption, const QString& tag);
-    QRadioButton* option(QGroupBox* frame, const QString& name, const QString& caption, const QString& tag);
-    void addButton(QBoxLayout* bar, const QString& picName, const QString& lblName, AppIcon icon, const QString& caption,
-                   const QString& tag, void (frmPlayerConfig::*action)());
+    // ---- wiring the screen's form (frmPlayerConfigBuild.cpp) ----
+    void wireOptionSections();
+    void wireActions();
 
     // ---- load steps ----
     void openInputAssociations();

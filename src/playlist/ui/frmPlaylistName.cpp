@@ -11,11 +11,11 @@
 #include "playlist/PlaylistDb.h"
 #include "project/FileNames.h"
 
-#include <QHBoxLayout>
+#include "ui_frmPlaylistName.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kFormNumber = 15;
@@ -25,50 +25,18 @@ frmPlaylistName::frmPlaylistName(QWidget* parent) : QDialog(parent)
 {
     BusyCursor busy;
     setObjectName("frmPlaylistName");
-    setWindowTitle("Playlist");
-
-    auto* lblNomePlaylist = new QLabel("PlaylistName", this);
-    lblNomePlaylist->setObjectName("lblNomePlaylist");
-    setTag(lblNomePlaylist, "1");
-    m_txtNomePlaylist = new QLineEdit(this);
-    m_txtNomePlaylist->setObjectName("txtNomePlaylist");
+    Ui::frmPlaylistName ui;
+    ui.setupUi(this);
+    m_txtNomePlaylist = ui.txtNomePlaylist;
     m_txtNomePlaylist->setMaxLength(kMaxLength);
-    m_txtNomePlaylist->setAlignment(Qt::AlignCenter);
-    QFont big = m_txtNomePlaylist->font();
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    m_txtNomePlaylist->setFont(big);
-    m_lblCaratteriDisponibili = new QLabel("CharsLeft:8/8", this);
-    m_lblCaratteriDisponibili->setObjectName("lblCaratteriDisponibili");
-    setTag(m_lblCaratteriDisponibili, "2");
-    m_lblWarn = new QLabel("Warning", this);
-    m_lblWarn->setObjectName("lblWarn");
-    setTag(m_lblWarn, "5");
-    m_lblWarn->setStyleSheet("color: #c0392b;");
-    m_lblWarn->setWordWrap(true);
-
-    auto* picOk = makePictureButton(this, "picOk", appIcon(AppIcon::Yes), {}, 28);
-    auto* lblOk = makeButtonLabel(this, "lblOk", "Ok", "3");
-    auto* picCancel = makePictureButton(this, "picCancel", appIcon(AppIcon::No), {}, 28);
-    auto* lblCanc = makeButtonLabel(this, "lblCanc", "Cancel", "4");
-    connect(picOk, &QToolButton::clicked, this, &frmPlaylistName::Confirm);
-    connect(lblOk, &ClickableLabel::clicked, this, &frmPlaylistName::Confirm);
-    connect(picCancel, &QToolButton::clicked, this, &frmPlaylistName::Cancel);
-    connect(lblCanc, &ClickableLabel::clicked, this, &frmPlaylistName::Cancel);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(picCancel);
-    buttons->addWidget(lblCanc);
-    buttons->addStretch();
-    buttons->addWidget(lblOk);
-    buttons->addWidget(picOk);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 14, 18, 10);
-    layout->addWidget(lblNomePlaylist);
-    layout->addWidget(m_txtNomePlaylist);
-    layout->addWidget(m_lblCaratteriDisponibili);
-    layout->addWidget(m_lblWarn);
-    layout->addLayout(buttons);
-    setFixedWidth(340);
+    scaleFont(m_txtNomePlaylist, 1.3);
+    m_lblCaratteriDisponibili = ui.lblCaratteriDisponibili;
+    m_lblWarn = ui.lblWarn;
+    setIcons({{ui.picOk, AppIcon::Yes}, {ui.picCancel, AppIcon::No}});
+    connect(ui.picOk, &QToolButton::clicked, this, &frmPlaylistName::Confirm);
+    connect(ui.lblOk, &ClickableLabel::clicked, this, &frmPlaylistName::Confirm);
+    connect(ui.picCancel, &QToolButton::clicked, this, &frmPlaylistName::Cancel);
+    connect(ui.lblCanc, &ClickableLabel::clicked, this, &frmPlaylistName::Cancel);
 
     TranslateForm(this, kFormNumber);
     m_counterPrefix = m_lblCaratteriDisponibili->text() + ": ";

@@ -26,26 +26,29 @@ ScreenRef WizardScreen::closeBoxTarget() const { return mainMenuScreen(); }
 
 QHBoxLayout* WizardScreen::makeNavigationBar(const QString& backTag, const QString& onTag)
 {
-    auto* picGoBack = makePictureButton(this, "picGoBack", appIcon(AppIcon::Back), {}, 32);
-    auto* lblIndietro = makeButtonLabel(this, "lblIndietro", "Back", backTag);
-    auto* picHelp = makePictureButton(this, "picHelp", appIcon(AppIcon::Help), {}, 28);
-    auto* lblOn = makeButtonLabel(this, "lblOn", "Next", onTag);
-    auto* picGoOn = makePictureButton(this, "picGoOn", appIcon(AppIcon::Forward), {}, 32);
-    connect(picGoBack, &QToolButton::clicked, this, &WizardScreen::Back);
-    connect(lblIndietro, &ClickableLabel::clicked, this, &WizardScreen::Back);
-    connect(picGoOn, &QToolButton::clicked, this, &WizardScreen::GoOn);
-    connect(lblOn, &ClickableLabel::clicked, this, &WizardScreen::GoOn);
-    connect(picHelp, &QToolButton::clicked, this, [this] { ShowHelp(this); });
-
     auto* bar = new QHBoxLayout;
-    bar->addWidget(picGoBack);
-    bar->addWidget(lblIndietro);
+    bar->addWidget(makePictureButton(this, "picGoBack", {}, {}, 32));
+    bar->addWidget(makeButtonLabel(this, "lblIndietro", "Back", backTag));
     bar->addStretch();
-    bar->addWidget(picHelp);
+    bar->addWidget(makePictureButton(this, "picHelp", {}, {}, 28));
     bar->addStretch();
-    bar->addWidget(lblOn);
-    bar->addWidget(picGoOn);
+    bar->addWidget(makeButtonLabel(this, "lblOn", "Next", onTag));
+    bar->addWidget(makePictureButton(this, "picGoOn", {}, {}, 32));
+    wireNavigationBar();
     return bar;
+}
+
+void WizardScreen::wireNavigationBar()
+{
+    auto* picGoBack = findChild<QToolButton*>("picGoBack");
+    auto* picHelp = findChild<QToolButton*>("picHelp");
+    auto* picGoOn = findChild<QToolButton*>("picGoOn");
+    setIcons({{picGoBack, AppIcon::Back}, {picHelp, AppIcon::Help}, {picGoOn, AppIcon::Forward}});
+    connect(picGoBack, &QToolButton::clicked, this, &WizardScreen::Back);
+    connect(findChild<ClickableLabel*>("lblIndietro"), &ClickableLabel::clicked, this, &WizardScreen::Back);
+    connect(picGoOn, &QToolButton::clicked, this, &WizardScreen::GoOn);
+    connect(findChild<ClickableLabel*>("lblOn"), &ClickableLabel::clicked, this, &WizardScreen::GoOn);
+    connect(picHelp, &QToolButton::clicked, this, [this] { ShowHelp(this); });
 }
 
 void WizardScreen::keyPressEvent(QKeyEvent* event)
@@ -91,8 +94,8 @@ QLabel* makeWizardHeading(QWidget* parent, const QString& objectName, const QStr
 {
     auto* label = makeHeading(parent, objectName, caption, tag);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 1.15);
-    label->setFont(font);
+    enlargeWizardHeading(label);
     return label;
 }
+
+void enlargeWizardHeading(QLabel* heading) { scaleFont(heading, 1.15); }

@@ -24,6 +24,8 @@ protected:
 
     // picGoBack/lblIndietro, picHelp, picGoOn/lblOn, wired to Back, help and GoOn.
     QHBoxLayout* makeNavigationBar(const QString& backTag, const QString& onTag);
+    // The same for the bar of a screen's form: its icons and wiring.
+    void wireNavigationBar();
 
     void setEscapeGoesBack(bool on) { m_escapeGoesBack = on; }
     // Enter goes on (the default button) unless the screen handles Enter itself.
@@ -53,3 +55,5 @@ template <class T> ScreenRef freshWizardStep()
 
 // A heading label in the wizard's style.
 QLabel* makeWizardHeading(QWidget* parent, const QString& objectName, const QString& caption, const QString& tag);
+// The wizard's heading size for the bold, word-wrapped heading of a form.
+void enlargeWizardHeading(QLabel* heading);

@@ -16,15 +16,14 @@
 #include "project/ProjectLock.h"
 #include "project/ui/frmRichiestaNomeForm.h"
 
+#include "ui_frmCaricaProgetto.h"
+
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kFormNumber = 8;
@@ -42,66 +41,23 @@ void reportMissingFile(QWidget* owner, ProjectCheck check)
 frmCaricaProgetto::frmCaricaProgetto(QWidget* parent) : Screen("frmCaricaProgetto", parent)
 {
     BusyCursor busy;
-    setWindowTitle("Load project");
-
-    auto* heading = new QLabel("Projects in the projects folder", this);
-    heading->setObjectName("lblPrjInDefaultDir");
-    setTag(heading, "1");
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-
-    m_lstProgetti = new QListWidget(this);
-    m_lstProgetti->setObjectName("lstProgetti");
+    Ui::frmCaricaProgetto ui;
+    ui.setupUi(this);
+    m_lstProgetti = ui.lstProgetti;
     connect(m_lstProgetti, &QListWidget::itemDoubleClicked, this, &frmCaricaProgetto::OpenSelected);
-
-    struct Action {
-        const char* picture;
-        const char* label;
-        const char* tag;
-        const char* caption;
-        AppIcon icon;
-        void (frmCaricaProgetto::*run)();
+    setIcons({{ui.picOpen, AppIcon::Open}, {ui.picLoad, AppIcon::Folder}, {ui.picLoadFlash, AppIcon::Card},
+              {ui.picIndietro, AppIcon::Back}, {ui.picHelp, AppIcon::Help}});
+    const std::tuple<QToolButton*, ClickableLabel*, void (frmCaricaProgetto::*)()> actions[] = {
+        {ui.picOpen, ui.lblLoadSelected, &frmCaricaProgetto::OpenSelected},
+        {ui.picLoad, ui.lblCaricaDaDisco, &frmCaricaProgetto::OpenFromDisk},
+        {ui.picLoadFlash, ui.lblCaricaDaFlash, &frmCaricaProgetto::LoadFromCard},
+        {ui.picIndietro, ui.lblIndietro, &frmCaricaProgetto::Back},
     };
-    const Action actions[] = {
-        {"picOpen", "lblLoadSelected", "2", "Open selected project", AppIcon::Open, &frmCaricaProgetto::OpenSelected},
-        {"picLoad", "lblCaricaDaDisco", "4", "Open a project folder...", AppIcon::Folder,
-         &frmCaricaProgetto::OpenFromDisk},
-        {"picLoadFlash", "lblCaricaDaFlash", "5", "Read from memory card", AppIcon::Card,
-         &frmCaricaProgetto::LoadFromCard},
-    };
-    auto* actionGrid = new QGridLayout;
-    int row = 0;
-    for (const Action& a : actions) {
-        auto* picture = makePictureButton(this, a.picture, appIcon(a.icon), {}, 32);
-        auto* label = makeButtonLabel(this, a.label, a.caption, a.tag);
-        connect(picture, &QToolButton::clicked, this, a.run);
-        connect(label, &ClickableLabel::clicked, this, a.run);
-        actionGrid->addWidget(picture, row, 0);
-        actionGrid->addWidget(label, row, 1);
-        ++row;
+    for (const auto& [picture, label, run] : actions) {
+        connect(picture, &QToolButton::clicked, this, run);
+        connect(label, &ClickableLabel::clicked, this, run);
     }
-    actionGrid->setColumnStretch(1, 1);
-
-    auto* picIndietro = makePictureButton(this, "picIndietro", appIcon(AppIcon::Back), {}, 32);
-    auto* lblIndietro = makeButtonLabel(this, "lblIndietro", "Back", "3");
-    auto* picHelp = makePictureButton(this, "picHelp", appIcon(AppIcon::Help), {}, 28);
-    connect(picIndietro, &QToolButton::clicked, this, &frmCaricaProgetto::Back);
-    connect(lblIndietro, &ClickableLabel::clicked, this, &frmCaricaProgetto::Back);
-    connect(picHelp, &QToolButton::clicked, this, [this] { ShowHelp(this); });
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(picIndietro);
-    bottom->addWidget(lblIndietro);
-    bottom->addStretch();
-    bottom->addWidget(picHelp);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 12);
-    layout->addWidget(heading);
-    layout->addWidget(m_lstProgetti, 1);
-    layout->addLayout(actionGrid);
-    layout->addLayout(bottom);
-    resize(460, 440);
+    connect(ui.picHelp, &QToolButton::clicked, this, [this] { ShowHelp(this); });
 
     TranslateForm(this, kFormNumber);
     fillProjectList();

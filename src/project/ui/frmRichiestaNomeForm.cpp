@@ -14,10 +14,11 @@
 #include "project/ProjectCreation.h"
 #include "project/ProjectLock.h"
 
+#include "ui_frmRichiestaNomeForm.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kFormNumber = 3;
@@ -54,25 +55,15 @@ frmRichiestaNomeForm::frmRichiestaNomeForm(QWidget* parent) : WizardScreen("frmR
 {
     BusyCursor busy;
     yieldToEvents();
-    setWindowTitle("Project name");
-
-    m_txtNomeProgetto = new QLineEdit(this);
-    m_txtNomeProgetto->setObjectName("txtNomeProgetto");
+    Ui::frmRichiestaNomeForm ui;
+    ui.setupUi(this);
+    enlargeWizardHeading(ui.lblDigitareNomeProgetto);
+    wireNavigationBar();
+    m_txtNomeProgetto = ui.txtNomeProgetto;
     m_txtNomeProgetto->setMaxLength(kNameLimit);
     m_txtNomeProgetto->installEventFilter(this);
     setEnterGoesOn(false); // Enter in the name box goes on only with a name (eventFilter)
-    m_lblNota = new QLabel(this);
-    m_lblNota->setObjectName("lblNota");
-    m_lblNota->setWordWrap(true);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 12);
-    layout->addWidget(makeWizardHeading(this, "lblDigitareNomeProgetto", "Type the name of the project", "1"));
-    layout->addWidget(m_txtNomeProgetto);
-    layout->addWidget(m_lblNota);
-    layout->addStretch();
-    layout->addLayout(makeNavigationBar("4", "3"));
-    resize(480, 230);
+    m_lblNota = ui.lblNota;
 
     m_txtNomeProgetto->setText(Project.ProjectName);
     TranslateForm(this, kFormNumber);

@@ -12,11 +12,11 @@
 #include "project/ui/frmWizardDin1.h"
 #include "project/ui/frmWizardModes.h"
 
+#include "ui_frmWizard1.h"
+
 #include <QFrame>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kFormNumber = 1;
@@ -31,9 +31,8 @@ QPixmap typePixmap(const QString& typeName)
 }
 }
 
-TypePicture::TypePicture(const QString& objectName, QWidget* parent) : QLabel(parent)
+TypePicture::TypePicture(QWidget* parent) : QLabel(parent)
 {
-    setObjectName(objectName);
     setAlignment(Qt::AlignCenter);
     setCursor(Qt::PointingHandCursor);
     setMinimumSize(kPictureSize, kPictureSize);
@@ -88,37 +87,22 @@ void TypePicture::mouseDoubleClickEvent(QMouseEvent* event)
 frmWizard1::frmWizard1(QWidget* parent) : WizardScreen("frmWizard1", parent)
 {
     setEscapeGoesBack(false);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(18);
-    const struct {
-        const char* picture;
-        const char* mark;
-        const char* typeName;
-    } types[] = {
-        {"picSecurity", "shaSecurity", "Security"},
-        {"picDin", "shaDIN", "Din"},
-        {"picReplay", "shaReplay", "Replay"},
-        {"picPanel", "shaPanel", "Panel"},
+    Ui::frmWizard1 ui;
+    ui.setupUi(this);
+    wireNavigationBar();
+    const std::tuple<TypePicture*, QFrame*, const char*> types[] = {
+        {ui.picSecurity, ui.shaSecurity, "Security"},
+        {ui.picDin, ui.shaDIN, "Din"},
+        {ui.picReplay, ui.shaReplay, "Replay"},
+        {ui.picPanel, ui.shaPanel, "Panel"},
     };
-    int column = 0;
-    for (const auto& t : types) {
-        auto* picture = new TypePicture(t.picture, this);
-        const QPixmap pixmap = typePixmap(t.typeName);
+    for (const auto& [picture, mark, typeName] : types) {
+        const QPixmap pixmap = typePixmap(typeName);
         if (pixmap.isNull())
-            picture->setText(t.typeName);
+            picture->setText(typeName);
         else
             picture->setPixmap(pixmap);
-        picture->setToolTip(t.typeName);
-        auto* mark = new QFrame(this);
-        mark->setObjectName(t.mark);
-        mark->setFixedHeight(5);
-        mark->setStyleSheet("background-color: palette(highlight); border-radius: 2px;");
-        auto* caption = new QLabel(t.typeName, this);
-        caption->setAlignment(Qt::AlignCenter);
-        grid->addWidget(picture, 0, column);
-        grid->addWidget(caption, 1, column);
-        grid->addWidget(mark, 2, column);
-        const QString name = t.picture;
+        const QString name = picture->objectName();
         connect(picture, &TypePicture::clicked, this, [this, name] { SelectType(name); });
         connect(picture, &TypePicture::doubleClicked, this, [this, name] {
             SelectType(name);
@@ -126,14 +110,7 @@ frmWizard1::frmWizard1(QWidget* parent) : WizardScreen("frmWizard1", parent)
         });
         connect(picture, &TypePicture::stepRequested, this, &frmWizard1::stepType);
         m_types.append({picture, mark});
-        ++column;
     }
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 12);
-    layout->addLayout(grid);
-    layout->addStretch();
-    layout->addLayout(makeNavigationBar("2", "1"));
 
     setWindowTitle("Wizard - " + GetString("9012001"));
     TranslateForm(this, kFormNumber);

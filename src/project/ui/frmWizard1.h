@@ -12,7 +12,7 @@ class QFrame;
 class TypePicture : public QLabel {
     Q_OBJECT
 public:
-    explicit TypePicture(const QString& objectName, QWidget* parent = nullptr);
+    explicit TypePicture(QWidget* parent = nullptr);
 signals:
     void clicked();
     void doubleClicked();
