@@ -6,7 +6,7 @@
 #include "app/ui/frmMain.h"
 #include "app/ui/frmSiNo.h"
 #include "card/ui/frmCopiaFile.h"
-#include "card/ui/frmProgress.h"
+#include "app/ui/frmProgress.h"
 #include "card/ui/frmSelectFlash.h"
 #include "device/ui/frmPanelExtra.h"
 #include "device/ui/frmPlayerConfig.h"
