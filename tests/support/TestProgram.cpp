@@ -3,15 +3,12 @@
 #include "app/AppState.h"
 #include "app/ProgramEnd.h"
 #include "app/ProgramFolder.h"
-#include "app/ui/Shell.h"
 #include "app/TextFile.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 QString builtProgramFolder() { return QStringLiteral(ORVEL_BUILT_PROGRAM_DIR); }
@@ -19,23 +16,26 @@ QString sourceFolder() { return QStringLiteral(ORVEL_SOURCE_DIR); }
 
 TestProgram::TestProgram()
 {
-    closeAllWindows();
+    if (hooks().begin)
+        hooks().begin(*this);
     resetSharedState();
     setProgramFolder(m_dir.path());
     setProgramEndHandler([this] { ++m_programEnds; });
-    setShellOpener([this](const QString& p) {
-        m_opened << p;
-        return true;
-    });
 }
 
 TestProgram::~TestProgram()
 {
-    closeAllWindows();
-    setShellOpener({});
+    if (hooks().end)
+        hooks().end();
     setProgramEndHandler({});
     setProgramFolder({});
     resetSharedState();
+}
+
+TestProgram::Hooks& TestProgram::hooks()
+{
+    static Hooks hooks;
+    return hooks;
 }
 
 QString TestProgram::folder() const { return m_dir.path(); }
@@ -96,28 +96,3 @@ QString TestProgram::readFile(const QString& relative) const
     return QString::fromUtf8(file.readAll());
 }
 
-void closeAllWindows()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        w->hide();
-        w->deleteLater();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-QWidget* visibleWindow(const QString& objectName)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == objectName)
-            return w;
-    return nullptr;
-}
-
-QWidget* firstVisibleWindowOfType(const char* className)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->inherits(className))
-            return w;
-    return nullptr;
-}

@@ -31,6 +31,15 @@ public:
 
     int programEnds() const { return m_programEnds; }
     const QStringList& opened() const { return m_opened; }
+    void recordOpened(const QString& path) { m_opened << path; }
+
+    // What the screens' test programs add to every test program's start and end (closing windows,
+    // recording what the desktop is asked to open); nothing in the logic's test programs.
+    struct Hooks {
+        void (*begin)(TestProgram&) = nullptr;
+        void (*end)() = nullptr;
+    };
+    static Hooks& hooks();
 
 private:
     QTemporaryDir m_dir;
@@ -38,15 +47,6 @@ private:
     QStringList m_opened;
 };
 
-// Closes and deletes every top-level window, then processes deferred deletions.
-void closeAllWindows();
-// The visible top-level window with this object name, or nullptr.
-QWidget* visibleWindow(const QString& objectName);
-QWidget* firstVisibleWindowOfType(const char* className);
-template <class T> T* visibleWindowOf()
-{
-    return static_cast<T*>(firstVisibleWindowOfType(T::staticMetaObject.className()));
-}
 QString builtProgramFolder();
 // The text installCodeNamedLanguage() gives a code: "T" + code.
 inline QString T(const QString& code) { return "T" + code; }
