@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
-#include "app/ConsoleDialogs.h"
+#include "app/Operation.h"
+#include "app/TerminalHost.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,10 +28,16 @@ void prepareFuzzProcess()
     static char name[] = "orvel-fuzz";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
+    setWarningReceiver([](const Prompt&) {});
+}
+
+OperationHost& quietHost()
+{
     static QString discarded;
     static QTextStream err(&discarded);
-    static ScopedConsoleDialogs quiet(err, "orvel-fuzz", Answer::No);
+    static TerminalHost host(err, "orvel-fuzz", Answer::No);
     discarded.clear();
+    return host;
 }
 
 int FuzzInput::byte()

@@ -13,9 +13,12 @@
 // Aborts with `what` on stderr, so the fuzzer keeps the input as a crash.
 void check(bool condition, const char* what);
 
-// Once per process: a core application (the SQL driver is a plugin) and console dialogs whose
-// notices go nowhere, so that nothing waits for an answer.
+// Once per process: a core application (the SQL driver is a plugin); warnings go nowhere.
 void prepareFuzzProcess();
+// An operation host whose notices go nowhere and whose questions are answered no, so that nothing
+// waits for an answer.
+class OperationHost;
+OperationHost& quietHost();
 
 // Takes the fuzz input apart front to back; past the end every piece is empty or zero.
 class FuzzInput {

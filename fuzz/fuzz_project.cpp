@@ -10,6 +10,7 @@
 #include "app/Ini.h"
 #include "app/TextFile.h"
 #include "device/PlayerModel.h"
+#include "project/ProjectFiles.h"
 #include "project/ProjectFolder.h"
 #include "project/ProjectLoading.h"
 
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const IniText file = IniText::fromText(decodeText(bytes));
 
     ProjectRecord project = before;
-    readProjectFile(folder, project);
+    ProjectFiles(folder).readSettings(project);
     const QString name = entry(file, "ProjectName");
     check(project.ProjectFolder == folder, "the folder");
     check(project.ProjectName == (name.isEmpty() ? QString("Project") : name), "the name or the folder's name");

@@ -10,6 +10,7 @@
 // the new folder (under its card name or its own) and the folder is a project.
 #include "FuzzSupport.h"
 
+#include "project/FileNames.h"
 #include "project/ProjectFolder.h"
 #include "project/ProjectLoading.h"
 #include "project/ProjectLock.h"
@@ -176,20 +177,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     makeCard(input, choices, projectFile, card, outside);
     const QString cardName = readCardProjectName(card).name;
     const QString takenName = givenName.isEmpty() ? cardName : givenName;
-    if (choices.nameInUse && isUsableProjectName(takenName)) {
+    if (choices.nameInUse && isUsableName(takenName)) {
         QDir(projects).mkpath(takenName.toUpper());
         writeBytes(projects + "/" + takenName.toUpper() + "/Config.cfg", "[CONFIG]\r\nProjectName=old\r\n");
     }
     const QStringList before = snapshot(scratch.path());
     const std::optional<QStringList> cardFiles = rootContents(card, true);
 
-    const CardReadBack result = readCardBack(card, projects, givenName);
+    const CardReadBack result = readCardBack(card, projects, givenName, quietHost());
 
     using S = CardReadBack::Status;
     const bool folderKept = result.status == S::Done || result.status == S::Cancelled
         || result.status == S::NotAProject || result.status == S::DatabaseNotUsable;
     if (folderKept) {
-        check(isUsableProjectName(result.name) && result.folder == projects + "/" + result.name,
+        check(isUsableName(result.name) && result.folder == projects + "/" + result.name,
               "the new folder is the name's folder in the projects folder");
         check(!before.contains(QString::fromLatin1(QFile::encodeName("projects/" + result.name).toHex()) + "/"),
               "the new folder did not exist");
