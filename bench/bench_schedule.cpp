@@ -6,7 +6,7 @@
 //   bench_schedule [benchmark options]
 #include "app/ProgramFolder.h"
 #include "app/TerminalHost.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "report/ScheduleReport.h"
 #include "schedule/ScheduleDb.h"
 #include "schedule/ScheduleExport.h"

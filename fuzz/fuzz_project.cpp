@@ -9,7 +9,7 @@
 #include "app/Helpers.h"
 #include "app/Ini.h"
 #include "app/TextFile.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "project/ProjectFiles.h"
 #include "project/ProjectFolder.h"
 #include "project/ProjectLoading.h"

@@ -22,7 +22,7 @@
 // system has been flushed, so the card can be removed at once.
 
 #include "app/AppState.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "card/FileCopy.h"
 #include "app/Language.h"
 #include "device/DeviceParameters.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "project/ProjectFolder.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "project/ProjectFiles.h"
 
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 
 #include "app/Helpers.h"
 #include "app/TextFile.h"

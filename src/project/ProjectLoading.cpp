@@ -6,7 +6,7 @@
 #include "device/CardReadBack.h"
 #include "device/DeviceParameters.h"
 #include "device/InputAssociations.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "project/ProjectCreation.h"
 #include "project/FileNames.h"
 #include "project/ProjectFolder.h"

@@ -4,7 +4,7 @@
 #include "app/Helpers.h"
 #include "app/Language.h"
 #include "app/RowSet.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "report/HtmlReport.h"
 #include "schedule/ScheduleDb.h"
 

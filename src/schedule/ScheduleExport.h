@@ -11,7 +11,7 @@
 
 #include "app/Helpers.h"
 #include "card/FileCopy.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 
 #include <QList>
 #include <QMap>

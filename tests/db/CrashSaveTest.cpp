@@ -9,7 +9,7 @@
 
 #include "app/Database.h"
 #include "device/DeviceParameters.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "playlist/PlaylistDb.h"
 #include "playlist/PlaylistExport.h"
 #include "project/ProjectFolder.h"

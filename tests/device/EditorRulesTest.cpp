@@ -1,7 +1,7 @@
 // The small rules behind the editor's controls, and the installed Analyzer.mp3.
 #include "device/CardReadBack.h"
 #include "device/PlayerConfigLayout.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "playlist/PlaylistExport.h"
 #include "media/FileInfoCaptions.h"
 #include "media/Mp3Info.h"

@@ -3,7 +3,7 @@
 // player on a second page, and a Panel project's choice of using its RS-485 line.
 
 #include "device/ParameterList.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 
 #include "app/ui/ModalScreen.h"
 #include <QHash>

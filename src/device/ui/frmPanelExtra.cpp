@@ -10,7 +10,7 @@
 #include "app/ui/TranslateForm.h"
 #include "app/ui/Shell.h"
 #include "app/ui/Widgets.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "device/ui/ParameterCombo.h"
 
 #include "ui_frmPanelExtra.h"

@@ -19,7 +19,7 @@
 #include "device/ui/frmPanelExtra.h"
 #include "device/ui/frmTempiFade.h"
 #include "device/ui/InputArea.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "device/ProjectSave.h"
 #include "project/ProjectFolder.h"
 #include "project/ui/WizardScreen.h"

@@ -15,7 +15,7 @@
 #include "app/ui/Widgets.h"
 #include "app/ui/WindowHost.h"
 #include "app/ui/frmProgress.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "media/ui/FileInfoPanel.h"
 #include "media/ui/Mp3FolderBrowser.h"
 #include "media/ui/PreviewChannel.h"

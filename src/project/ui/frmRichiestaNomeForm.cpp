@@ -8,7 +8,7 @@
 #include "app/ProgramEnd.h"
 #include "app/ProgramFolder.h"
 #include "app/ui/Widgets.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "device/ui/frmPlayerConfig.h"
 #include "project/FileNames.h"
 #include "project/ProjectCreation.h"

@@ -7,7 +7,7 @@
 #include "app/ui/TranslateForm.h"
 #include "app/ProgramFolder.h"
 #include "app/ui/Widgets.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "project/ui/frmRichiestaNomeForm.h"
 #include "project/ui/frmWizardDin1.h"
 #include "project/ui/frmWizardModes.h"

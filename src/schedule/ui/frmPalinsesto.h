@@ -6,7 +6,7 @@
 
 #include "app/ui/Icons.h"
 #include "app/ui/Screen.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "schedule/ScheduleSession.h"
 
 #include <QPointer>

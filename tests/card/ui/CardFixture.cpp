@@ -5,7 +5,7 @@
 #include "app/Ini.h"
 #include "app/TextFile.h"
 #include "card/RemovableDrives.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "project/ProjectFolder.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/Ini.h"
 #include "device/DeviceParameters.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "support/ui/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 

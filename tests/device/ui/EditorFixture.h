@@ -9,7 +9,7 @@
 #include "app/RowSet.h"
 #include "app/TextFile.h"
 #include "device/DeviceParameters.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "device/ui/frmPlayerConfig.h"
 #include "media/ui/PreviewChannel.h"
 #include "project/ProjectCreation.h"

@@ -1,7 +1,7 @@
 // The editor's layout for every player type, configuration and mode, as the user sees it: each
 // project is created like the naming screen creates it and opened in the real editor.
 #include "EditorFixture.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 
 #include <QRadioButton>
 

@@ -1,7 +1,7 @@
 // Saving a project as a plain operation: which input files are copied, the files written, the
 // progress it shows, cancelling, and the message that ends it.
 #include "app/ProgressWindow.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "device/ProjectSave.h"
 #include "project/ProjectFiles.h"
 #include "EditorFixture.h"

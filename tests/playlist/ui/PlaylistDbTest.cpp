@@ -3,7 +3,7 @@
 #include "PlaylistFixture.h"
 
 #include "app/RowSet.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "playlist/PlaylistDb.h"
 #include "playlist/PlaylistModes.h"
 

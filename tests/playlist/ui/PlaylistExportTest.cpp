@@ -5,7 +5,7 @@
 
 #include "playlist/PlaylistDb.h"
 #include "playlist/PlaylistExport.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 
 #include <QDir>
 #include <QFile>

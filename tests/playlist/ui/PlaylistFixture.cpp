@@ -3,7 +3,7 @@
 
 #include "app/Helpers.h"
 #include "app/TextFile.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 
 #include <QDir>
 #include <QFile>

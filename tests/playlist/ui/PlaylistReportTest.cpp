@@ -2,7 +2,7 @@
 #include "PlaylistFixture.h"
 
 #include "report/PlaylistReport.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 
 namespace {
 

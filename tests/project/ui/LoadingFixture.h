@@ -7,7 +7,7 @@
 #include "app/TextFile.h"
 #include "app/ui/frmMain.h"
 #include "card/RemovableDrives.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "project/ProjectFolder.h"
 #include "project/ui/frmCaricaProgetto.h"
 #include "ProjectFixture.h"

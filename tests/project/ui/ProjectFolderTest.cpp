@@ -1,6 +1,6 @@
 #include "app/Ini.h"
 #include "app/Helpers.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "project/ProjectCreation.h"
 #include "project/ProjectFolder.h"
 #include "ProjectFixture.h"

@@ -3,7 +3,7 @@
 #include "support/ui/Windows.h"
 #include "app/ui/Widgets.h"
 #include "app/ui/frmMain.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "device/ui/frmPlayerConfig.h"
 #include "project/ProjectCreation.h"
 #include "project/ProjectFolder.h"

@@ -6,7 +6,7 @@
 #include "support/ui/TestHost.h"
 #include "schedule/ScheduleDb.h"
 #include "schedule/ScheduleExport.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 
 namespace {
 

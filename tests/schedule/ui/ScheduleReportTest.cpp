@@ -3,7 +3,7 @@
 
 #include "ScheduleFixture.h"
 #include "app/TextFile.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 #include "report/ScheduleReport.h"
 #include "schedule/ScheduleDb.h"
 

@@ -1,4 +1,4 @@
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 
 #include "app/AppState.h"
 #include "project/ProjectFolder.h"

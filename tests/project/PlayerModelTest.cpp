@@ -1,6 +1,6 @@
 // What each player has and allows, as the model answers it for the whole program.
 #include "app/AppState.h"
-#include "device/PlayerModel.h"
+#include "project/PlayerModel.h"
 
 #include <gtest/gtest.h>
 
