@@ -2,12 +2,14 @@
 
 #include "app/Helpers.h"
 #include "app/TextFile.h"
+#include "media/Mp3Batch.h"
 #include "media/Mp3Info.h"
 #include "playlist/PlaylistModes.h"
 #include "project/FileNames.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -60,18 +62,23 @@ BulkAddOutcome addCompatibleFiles(const PlaylistDb& db, int n, const QList<Playl
                                   const std::function<void()>& betweenFiles, int limit)
 {
     BulkAddOutcome outcome;
-    const int held = db.entryCount(n);
+    const qsizetype room = std::max(0, limit - db.entryCount(n));
     QList<PlaylistFile> accepted;
-    for (const PlaylistFile& file : files) {
-        if (held + accepted.size() >= limit) {
-            outcome.limitReached = true;
-            break;
-        }
-        if (IsPlayerCompatibleMp3(GetMp3Info(AddBackslash(file.filePath) + file.fileName)))
-            accepted.append(file);
-        if (betweenFiles)
-            betweenFiles();
+    qsizetype next = 0;
+    // Analysed on every core, a chunk at a time: as many files as there is room for, until the
+    // playlist is full or every file has been looked at.
+    while (accepted.size() < room && next < files.size()) {
+        const QList<PlaylistFile> chunk = files.mid(next, room - accepted.size());
+        QStringList paths;
+        for (const PlaylistFile& file : chunk)
+            paths << AddBackslash(file.filePath) + file.fileName;
+        const QList<Mp3Info> infos = GetMp3Infos(paths, betweenFiles);
+        for (qsizetype i = 0; i < chunk.size(); ++i)
+            if (IsPlayerCompatibleMp3(infos[i]))
+                accepted.append(chunk[i]);
+        next += chunk.size();
     }
+    outcome.limitReached = accepted.size() >= room && next < files.size();
     outcome.added = db.appendEntries(n, accepted);
     return outcome;
 }

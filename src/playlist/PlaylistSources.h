@@ -30,8 +30,8 @@ struct BulkAddOutcome {
     bool limitReached = false; // a file was reached while the playlist held the limit's entries
 };
 
-// Analyses the files in order and appends to playlist `n` those the player can play, until the
-// playlist holds `limit` entries. `betweenFiles` runs after each analysis (the editor
-// yields to the event loop there, so its wait indicator blinks).
+// Analyses the files (on every core) and appends to playlist `n`, in order, those the player can
+// play, until the playlist holds `limit` entries. `betweenFiles` runs between the analyses of a few
+// files (the editor yields to the event loop there, so its wait indicator blinks).
 BulkAddOutcome addCompatibleFiles(const PlaylistDb& db, int n, const QList<PlaylistFile>& files,
                                   const std::function<void()>& betweenFiles = {}, int limit = kPlaylistLimit);
