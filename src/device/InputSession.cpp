@@ -6,14 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-bool InputSession::isRs485Input(int input)
-{
-    for (int bus : kRs485Inputs)
-        if (bus == input)
-            return true;
-    return false;
-}
-
 bool InputSession::setFolder(const QString& folder)
 {
     if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())

@@ -27,10 +27,6 @@ struct AssociatedFile {
 
 class InputSession {
 public:
-    // The inputs of the RS-485 bus: unusable while the bus is in use.
-    static constexpr int kRs485Inputs[] = {5, 6};
-    static bool isRs485Input(int input);
-
     explicit InputSession(InputAssociations& associations) : m_associations(associations) {}
     InputAssociations& associations() { return m_associations; }
 

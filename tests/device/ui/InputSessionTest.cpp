@@ -108,13 +108,4 @@ INSTANTIATE_TEST_SUITE_P(
                        InputRefusal::UnsafeName, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(InputSessionBus, OnlyInputsFiveAndSixAreTheBusLines)
-{
-    QList<int> bus;
-    for (int input = 1; input <= kInputCount; ++input)
-        if (InputSession::isRs485Input(input))
-            bus << input;
-    EXPECT_EQ(bus, (QList<int>{5, 6}));
-}
-
 } // namespace
