@@ -4,38 +4,51 @@
 #include <cstdio>
 #include <utility>
 
-bool OperationHost::askYesNo(const QString& caption, const QString& text, TextTone tone)
+Prompt Prompt::question(const QString& caption, const QString& text, TextTone tone)
 {
     Prompt prompt;
-    prompt.kind = Prompt::Kind::Question;
+    prompt.kind = Kind::Question;
     prompt.title = caption;
     prompt.text = text;
     prompt.tone = tone;
-    return ask(prompt) == Answer::Yes;
+    return prompt;
 }
 
-void OperationHost::notice(const QString& caption, const QString& text, const QString& okText, TextTone tone)
+Prompt Prompt::notice(const QString& caption, const QString& text, const QString& okText, TextTone tone)
 {
-    Prompt prompt;
-    prompt.kind = Prompt::Kind::Notice;
-    prompt.title = caption;
-    prompt.text = text;
+    Prompt prompt = question(caption, text, tone);
+    prompt.kind = Kind::Notice;
     prompt.okText = okText;
-    prompt.tone = tone;
-    ask(prompt);
+    return prompt;
 }
 
-Answer OperationHost::messageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
-                                 const QString& text, Answer defaultAnswer)
+Prompt Prompt::messageBox(MessageIcon icon, MessageButtons buttons, const QString& title, const QString& text,
+                          Answer defaultAnswer)
 {
     Prompt prompt;
-    prompt.kind = Prompt::Kind::MessageBox;
+    prompt.kind = Kind::MessageBox;
     prompt.icon = icon;
     prompt.buttons = buttons;
     prompt.title = title;
     prompt.text = text;
     prompt.defaultAnswer = defaultAnswer;
-    return ask(prompt);
+    return prompt;
+}
+
+bool OperationHost::askYesNo(const QString& caption, const QString& text, TextTone tone)
+{
+    return ask(Prompt::question(caption, text, tone)) == Answer::Yes;
+}
+
+void OperationHost::notice(const QString& caption, const QString& text, const QString& okText, TextTone tone)
+{
+    ask(Prompt::notice(caption, text, okText, tone));
+}
+
+Answer OperationHost::messageBox(MessageIcon icon, MessageButtons buttons, const QString& title,
+                                 const QString& text, Answer defaultAnswer)
+{
+    return ask(Prompt::messageBox(icon, buttons, title, text, defaultAnswer));
 }
 
 QStringList OperationReport::lines() const
@@ -56,11 +69,7 @@ WarningReceiver& warningReceiver()
 
 void showWarning(const QString& title, const QString& text)
 {
-    Prompt prompt;
-    prompt.kind = Prompt::Kind::MessageBox;
-    prompt.icon = MessageIcon::Warning;
-    prompt.title = title;
-    prompt.text = text;
+    const Prompt prompt = Prompt::messageBox(MessageIcon::Warning, MessageButtons::Ok, title, text);
     if (const WarningReceiver& receiver = warningReceiver())
         receiver(prompt);
     else

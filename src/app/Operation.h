@@ -35,6 +35,12 @@ struct Prompt {
     Answer defaultAnswer = Answer::None;   // MessageBox: default button, None = the toolkit's choice
     QString startFolder;                   // pickers
     QString filter;                        // PickOpenFile, e.g. "Playlists (*.m3u *.txt)"
+
+    static Prompt question(const QString& caption, const QString& text, TextTone tone = TextTone::Normal);
+    static Prompt notice(const QString& caption, const QString& text, const QString& okText,
+                         TextTone tone = TextTone::Normal);
+    static Prompt messageBox(MessageIcon icon, MessageButtons buttons, const QString& title, const QString& text,
+                             Answer defaultAnswer = Answer::None);
 };
 
 // Progress of a copy of many files with a Cancel button.

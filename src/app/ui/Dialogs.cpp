@@ -201,41 +201,23 @@ std::unique_ptr<DialogService> setDialogService(std::unique_ptr<DialogService> s
 
 int askSiNo(QWidget* owner, const QString& caption, const QString& note, TextTone tone)
 {
-    Prompt prompt;
-    prompt.kind = Prompt::Kind::Question;
-    prompt.title = caption;
-    prompt.text = note;
-    prompt.tone = tone;
     DialogResult = 0;
-    DialogResult = dialogs().ask(owner, prompt) == Answer::Yes ? 1 : 2;
+    DialogResult = dialogs().ask(owner, Prompt::question(caption, note, tone)) == Answer::Yes ? 1 : 2;
     return DialogResult;
 }
 
 int showSiNoNotice(QWidget* owner, const QString& caption, const QString& note, const QString& okText,
                    TextTone tone)
 {
-    Prompt prompt;
-    prompt.kind = Prompt::Kind::Notice;
-    prompt.title = caption;
-    prompt.text = note;
-    prompt.okText = okText;
-    prompt.tone = tone;
     DialogResult = 0;
-    DialogResult = dialogs().ask(owner, prompt) == Answer::Ok ? 1 : 0;
+    DialogResult = dialogs().ask(owner, Prompt::notice(caption, note, okText, tone)) == Answer::Ok ? 1 : 0;
     return DialogResult;
 }
 
 Answer showMessageBox(QWidget* owner, MessageIcon icon, MessageButtons buttons, const QString& title,
                       const QString& text, Answer defaultAnswer)
 {
-    Prompt prompt;
-    prompt.kind = Prompt::Kind::MessageBox;
-    prompt.icon = icon;
-    prompt.buttons = buttons;
-    prompt.title = title;
-    prompt.text = text;
-    prompt.defaultAnswer = defaultAnswer;
-    return dialogs().ask(owner, prompt);
+    return dialogs().ask(owner, Prompt::messageBox(icon, buttons, title, text, defaultAnswer));
 }
 
 int execModal(QDialog* dialog) { return dialogs().runModal(dialog); }
