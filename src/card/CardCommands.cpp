@@ -53,8 +53,9 @@ int runWriteCardCommand(const QStringList& args, QTextStream&, QTextStream& err)
     const CardWriteRequest request =
         CardWriteRequest::forProject(project, AddBackslash(QFileInfo(args[1]).absoluteFilePath()));
     const CardWriteOutcome outcome = writeCard(request, host);
-    for (const CardWriteProblem& problem : outcome.problems)
-        err << program << ": " << problem.name << ": " << problem.reason << '\n';
+    OperationReport report = outcome.report();
+    report.problems.removeIf([](const OperationProblem& p) { return p.kind == OperationProblem::Kind::Missing; });
+    host.writeReport(report); // a missing file has been named by its notice already
     err.flush();
     return outcome.succeeded() ? 0 : 1;
 }

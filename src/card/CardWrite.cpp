@@ -436,6 +436,25 @@ bool isUsableCardRow(const QString& alias, const QString& fileName)
     return isMp3Name(alias) && isPlainFileName(alias) && isPlainFileName(fileName);
 }
 
+OperationReport CardWriteOutcome::report() const
+{
+    using S = OperationReport::Status;
+    OperationReport report;
+    switch (status) {
+    case CardWriteStatus::Written: report.status = S::Done; break;
+    case CardWriteStatus::Cancelled: report.status = S::Cancelled; break;
+    case CardWriteStatus::Incomplete: report.status = S::Incomplete; break;
+    case CardWriteStatus::NotWritable:
+    case CardWriteStatus::MissingFile: report.status = S::Failed; break;
+    }
+    if (!missingFile.isEmpty())
+        report.add(OperationProblem::Kind::Missing, missingFile);
+    for (const CardWriteProblem& problem : problems)
+        report.add(problem.rowLeftOut ? OperationProblem::Kind::RowLeftOut : OperationProblem::Kind::NotCopied,
+                   problem.name, problem.reason);
+    return report;
+}
+
 CardWriteOutcome writeCard(const CardWriteRequest& request, OperationHost& host)
 {
     return CardWriter(request, host).run();

@@ -22,6 +22,7 @@
 // system has been flushed, so the card can be removed at once.
 
 #include "app/AppState.h"
+#include "app/Operation.h"
 #include "project/PlayerModel.h"
 
 #include <QList>
@@ -64,6 +65,8 @@ struct CardWriteOutcome {
     QList<CardWriteProblem> problems;
     QString missingFile;
     bool succeeded() const { return status == CardWriteStatus::Written; }
+    // The outcome in the shape every operation reports.
+    OperationReport report() const;
 };
 
 // Writes the project to the card. Shows its progress and the probe, missing-file, cancel, failure

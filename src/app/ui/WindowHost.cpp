@@ -4,7 +4,6 @@
 #include "app/ui/frmProgress.h"
 
 #include <QGuiApplication>
-#include <QStringList>
 
 namespace {
 
@@ -72,12 +71,4 @@ void WindowHost::setBusy(bool busy)
         QGuiApplication::restoreOverrideCursor();
         --m_busy;
     }
-}
-
-void showReport(QWidget* owner, const QString& title, const QString& heading, const OperationReport& report)
-{
-    if (report.problems.isEmpty())
-        return;
-    showMessageBox(owner, MessageIcon::Warning, MessageButtons::Ok, title,
-                   heading + "\r\n\r\n" + report.lines().join("\r\n"));
 }

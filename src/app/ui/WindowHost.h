@@ -32,6 +32,3 @@ private:
     QString m_cancelQuestion;
     int m_busy = 0;
 };
-
-// Shows a report's problems in one warning, as lines "file: reason" under `heading`.
-void showReport(QWidget* owner, const QString& title, const QString& heading, const OperationReport& report);
