@@ -2,7 +2,7 @@
 
 #include "app/Helpers.h"
 
-ScheduleSession::ScheduleSession(ScheduleLimits limits) : m_limits(limits), m_day(limits.perWeekday ? 1 : 0) {}
+ScheduleSession::ScheduleSession(ScheduleLimits limits) : m_limits(limits), m_day(limits.form.perWeekday ? 1 : 0) {}
 
 ScheduleSession::~ScheduleSession() { discard(); }
 
@@ -55,7 +55,7 @@ QTime ScheduleSession::currentStartTime() const { return timeFromDb(m_segments.v
 
 bool ScheduleSession::segmentLimitReached() const
 {
-    return m_segments.isOpen() && m_segments.count() >= m_limits.segmentsPerDay;
+    return m_segments.isOpen() && m_segments.count() >= m_limits.form.segmentLimit;
 }
 
 bool ScheduleSession::spotLimitReached(int adding)
@@ -68,9 +68,7 @@ NewSegment ScheduleSession::addSegment()
 {
     if (segmentLimitReached())
         return {ScheduleRefusal::SegmentLimit, 0, {}};
-    QTime start = m_db.NextStartTime(m_day);
-    if (m_limits.firstHourOnly && start.hour() > 0)
-        start = QTime(0, start.minute());
+    const QTime start = m_limits.form.allowedStart(m_db.NextStartTime(m_day));
     m_segment = m_db.AddSegmentRow(m_day, start);
     if (m_segment < 1)
         return {ScheduleRefusal::WriteFailed, m_segment, start};

@@ -7,6 +7,7 @@
 // but said) and says why; the screen turns that into its message.
 
 #include "app/RowSet.h"
+#include "project/PlayerModel.h"
 #include "schedule/ScheduleDb.h"
 
 #include <QString>
@@ -24,15 +25,10 @@ enum class ScheduleRefusal {
     WriteFailed,   // the database refused the change
 };
 
-inline constexpr int kReplaySegmentLimit = 128;
-inline constexpr int kPanelSegmentLimit = 60;
-
-// What the player allows its schedule.
+// What the player allows its schedule (its form: days, segments, hours) and the spots of a day.
 struct ScheduleLimits {
-    int segmentsPerDay = kReplaySegmentLimit;
+    ScheduleForm form = PlayerModel(PlayerType::Replay, 0, 2).scheduleForm();
     int spotsPerDay = kMaxSpotsPerDay;
-    bool perWeekday = false;    // one schedule per weekday (days 1..7), else one for every day (day 0)
-    bool firstHourOnly = false; // every start time lies within hour 00
 };
 
 // What a spot place offers: a filled place can be replaced, removed, played and moved (not the

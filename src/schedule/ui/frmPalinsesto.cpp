@@ -54,16 +54,6 @@ QLineEdit* timeBox(QWidget* parent, const QString& name, const QString& text)
 
 QString joinedLines(const QStringList& lines) { return lines.join("\r\n"); }
 
-// The editor's limits are the player's schedule form.
-ScheduleLimits scheduleLimits(const ScheduleForm& form)
-{
-    ScheduleLimits limits;
-    limits.segmentsPerDay = form.segmentLimit;
-    limits.perWeekday = form.perWeekday;
-    limits.firstHourOnly = form.withinHourZero;
-    return limits;
-}
-
 } // namespace
 
 frmPalinsesto* openScheduleEditor(QWidget* hub)
@@ -78,7 +68,7 @@ frmPalinsesto* openScheduleEditor(QWidget* hub)
 
 frmPalinsesto::frmPalinsesto(QWidget* parent)
     : Screen("frmPalinsesto", parent), m_projectFolder(Project.ProjectFolder),
-      m_schedule(PlayerModel::of(Project).scheduleForm()), m_session(scheduleLimits(m_schedule))
+      m_schedule(PlayerModel::of(Project).scheduleForm()), m_session(ScheduleLimits{m_schedule})
 {
     BusyCursor busy;
     setWindowTitle("Schedule");
@@ -289,8 +279,8 @@ QWidget* frmPalinsesto::buildButtonBar()
 
 void frmPalinsesto::layOutForPlayer()
 {
-    m_picFraDay->setVisible(m_session.limits().perWeekday);
-    if (m_session.limits().firstHourOnly) {
+    m_picFraDay->setVisible(m_session.limits().form.perWeekday);
+    if (m_session.limits().form.withinHourZero) {
         // A Panel player's schedule lies within hour 00.
         m_txtOre->setText("00");
         m_txtOre->setReadOnly(true);

@@ -41,7 +41,7 @@ public:
 
     int currentDay() const { return m_session.day(); }
     qlonglong currentSegment() const { return m_session.currentSegment(); }
-    int segmentLimit() const { return m_session.limits().segmentsPerDay; }
+    int segmentLimit() const { return m_session.limits().form.segmentLimit; }
     bool fileAccepted() const;
     ScheduleDb& database() { return m_session.database(); }
 

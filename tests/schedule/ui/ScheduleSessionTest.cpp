@@ -9,9 +9,9 @@ namespace {
 ScheduleLimits limits(int segments, int spots, bool firstHourOnly = false)
 {
     ScheduleLimits limits;
-    limits.segmentsPerDay = segments;
+    limits.form.segmentLimit = segments;
     limits.spotsPerDay = spots;
-    limits.firstHourOnly = firstHourOnly;
+    limits.form.withinHourZero = firstHourOnly;
     return limits;
 }
 
@@ -52,7 +52,7 @@ protected:
 TEST_F(ScheduleSessionTest, AWeekdayScheduleStartsOnMondayElseOnTheEveryDaySchedule)
 {
     ScheduleLimits weekdays;
-    weekdays.perWeekday = true;
+    weekdays.form.perWeekday = true;
     EXPECT_EQ(ScheduleSession(weekdays).day(), 1);
     EXPECT_EQ(ScheduleSession(ScheduleLimits{}).day(), 0);
 }
