@@ -39,21 +39,21 @@ WindowHost::~WindowHost()
         m_progress->close();
 }
 
-ProgressWindow& WindowHost::progress()
+ProgressWindow& WindowHost::progress() { return *progressWindow(); }
+
+frmProgress* WindowHost::progressWindow()
 {
     if (!m_progress) {
         m_progress = new frmProgress(m_owner, [this] { cancel(); });
         m_progress->setCancelQuestion(m_cancelQuestion);
     }
-    return *m_progress;
+    return m_progress;
 }
 
 std::unique_ptr<ProgressReporter> WindowHost::beginCopy(const QString& title, int total, const QString& cancelQuestion)
 {
     return std::make_unique<CancellingReporter>(dialogs().beginProgress(m_owner, title, total, cancelQuestion), *this);
 }
-
-frmProgress* WindowHost::progressWindow() const { return m_progress; }
 
 Answer WindowHost::ask(const Prompt& prompt)
 {

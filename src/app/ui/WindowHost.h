@@ -23,8 +23,8 @@ public:
 
     // Asked (yes/no) before a Cancel of the progress window takes effect.
     void setCancelQuestion(const QString& question) { m_cancelQuestion = question; }
-    // The progress window, once the operation has used it (tests look at it).
-    frmProgress* progressWindow() const;
+    // The progress window, made on first use (by the operation or by a screen that shows it first).
+    frmProgress* progressWindow();
 
 private:
     QWidget* m_owner;

@@ -51,7 +51,6 @@ bool writeCardFromEditor(QWidget* editor, const InputDatabaseHandOver& inputs,
         WindowHost host(editor);
         host.setCancelQuestion(GetString(kStopCardWriteQuestion));
         // The progress window blocks the editor while it shows; it is closed with the write.
-        host.progress();
         host.progressWindow()->setWindowModality(Qt::WindowModal);
         outcome = writeCard(request, host);
     }

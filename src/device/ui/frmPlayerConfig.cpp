@@ -413,7 +413,6 @@ void frmPlayerConfig::Save()
     SaveOutcome outcome;
     {
         HostBusy busy(host);
-        host.progress();
         host.progressWindow()->show();
         outcome = saveProject(job, host);
     }

@@ -691,7 +691,6 @@ void frmPlaylistEditor::Save()
         const BusyFlag busy(m_busy);
         m_preview->stopAll();
         WindowHost host(this);
-        host.progress();
         host.progressWindow()->show();
         showWaiting();
         m_model->setRowSet(nullptr);
