@@ -1,6 +1,7 @@
 #include "card/SafeRemoval.h"
 
 #include <QDBusArgument>
+#include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -24,6 +25,12 @@ QString& diskServiceBusName()
 {
     static QString name;
     return name;
+}
+
+QDBusConnection diskServiceBus()
+{
+    const QString& name = diskServiceBusName();
+    return name.isEmpty() ? QDBusConnection::systemBus() : QDBusConnection(name);
 }
 
 QDBusMessage callDiskService(const QDBusConnection& bus, const QString& path, const QString& interface,
@@ -128,17 +135,14 @@ RemovalResult detach(const QDBusConnection& bus, const CardDevice& card)
 
 } // namespace
 
-bool isRemovableCard(const QString& mountPath) { return isRemovableCard(mountPath, diskServiceBus()); }
-
-bool isRemovableCard(const QString& mountPath, const QDBusConnection& bus)
+bool isRemovableCard(const QString& mountPath)
 {
-    return std::holds_alternative<CardDevice>(findCard(bus, mountPath));
+    return std::holds_alternative<CardDevice>(findCard(diskServiceBus(), mountPath));
 }
 
-RemovalResult ejectCard(const QString& mountPath) { return ejectCard(mountPath, diskServiceBus()); }
-
-RemovalResult ejectCard(const QString& mountPath, const QDBusConnection& bus)
+RemovalResult ejectCard(const QString& mountPath)
 {
+    const QDBusConnection bus = diskServiceBus();
     const auto found = findCard(bus, mountPath);
     if (const auto* refused = std::get_if<RemovalResult>(&found))
         return *refused;
@@ -147,12 +151,6 @@ RemovalResult ejectCard(const QString& mountPath, const QDBusConnection& bus)
     if (!succeeded(unmounted))
         return failureOf(unmounted);
     return detach(bus, card);
-}
-
-QDBusConnection diskServiceBus()
-{
-    const QString& name = diskServiceBusName();
-    return name.isEmpty() ? QDBusConnection::systemBus() : QDBusConnection(name);
 }
 
 void setDiskServiceBus(const QString& connectionName) { diskServiceBusName() = connectionName; }

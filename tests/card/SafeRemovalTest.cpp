@@ -24,10 +24,17 @@ const FakeDisk Card = disk("sdb1", "/media/user/CARD", true);
 
 class SafeRemovalTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_FALSE(bus.address().isEmpty()); }
-    ~SafeRemovalTest() override { QDBusConnection::disconnectFromBus(ClientName); }
-
-    QDBusConnection client() const { return QDBusConnection::connectToBus(bus.address(), ClientName); }
+    void SetUp() override
+    {
+        ASSERT_FALSE(bus.address().isEmpty());
+        QDBusConnection::connectToBus(bus.address(), ClientName);
+        setDiskServiceBus(ClientName);
+    }
+    void TearDown() override
+    {
+        resetDiskServiceBus();
+        QDBusConnection::disconnectFromBus(ClientName);
+    }
 
     static inline const QString ClientName = "safe-removal-client";
     PrivateBus bus;
@@ -64,8 +71,8 @@ TEST_F(SafeRemovalTest, EjectsOnlyCardsOfRemovableDrivesAndStopsAtTheFirstRefusa
         SCOPED_TRACE(c.name);
         FakeDiskService service(bus.address(), {SystemDisk, c.card});
 
-        EXPECT_EQ(isRemovableCard(c.mountPath, client()), c.removable);
-        const RemovalResult result = ejectCard(c.mountPath, client());
+        EXPECT_EQ(isRemovableCard(c.mountPath), c.removable);
+        const RemovalResult result = ejectCard(c.mountPath);
 
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.message, c.message);
@@ -75,18 +82,8 @@ TEST_F(SafeRemovalTest, EjectsOnlyCardsOfRemovableDrivesAndStopsAtTheFirstRefusa
 
 TEST_F(SafeRemovalTest, WithoutTheDiskServiceOnTheBusSaysItIsAbsent)
 {
-    EXPECT_FALSE(isRemovableCard(Card.mountPoint, client()));
-    EXPECT_EQ(ejectCard(Card.mountPoint, client()).status, Status::ServiceAbsent);
-}
-
-TEST_F(SafeRemovalTest, AsksOnTheBusATestHasSet)
-{
-    FakeDiskService service(bus.address(), {Card});
-    client();
-    setDiskServiceBus(ClientName);
-    EXPECT_TRUE(isRemovableCard(Card.mountPoint));
-    EXPECT_EQ(ejectCard(Card.mountPoint).status, Status::Ejected);
-    resetDiskServiceBus();
+    EXPECT_FALSE(isRemovableCard(Card.mountPoint));
+    EXPECT_EQ(ejectCard(Card.mountPoint).status, Status::ServiceAbsent);
 }
 
 } // namespace
