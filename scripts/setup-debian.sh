@@ -10,6 +10,7 @@ packages=(
   sqlite3 xvfb xauth
   xdotool x11-utils openbox
   mtools fusefat
+  librsvg2-bin appstream desktop-file-utils dpkg-dev file
 )
 
 missing=()
