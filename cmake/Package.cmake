@@ -16,8 +16,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ORVEL_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Orvel prepares projects for the Orvel family of stand-alone MP3 players
+# CPack puts the summary above this text.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Orvel prepares projects for the Orvel family of stand-alone MP3 players
 (Security, Din, Replay and Panel): player parameters, inputs, playlists and
 weekly schedules of MP3 files the players can play. It writes a project onto
 a player's memory card, reads one back and documents it as HTML reports.
