@@ -77,8 +77,10 @@ new_home() {
 make_writable() { [ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$1"; chmod -R u+w "$1"; }
 make_read_only() { [ "$(id -u)" -ne 0 ] || chown -R root:root "$1"; chmod -R a-w "$1"; }
 # Starts the window through PROGRAM (`orvel`), with NAME=VALUE variables, and lets it end once the
-# main menu shows.
-start_window() { as_user ORVEL_QUIT_AFTER_START=1 "${@:2}" "$1" || fail "the window did not start from $1 (status $?)"; }
+# main menu shows (a start that hangs, on a dialog nobody answers, is ended after two minutes).
+start_window() {
+  as_user ORVEL_QUIT_AFTER_START=1 "${@:2}" timeout 120 "$1" || fail "the window did not start from $1 (status $?)"
+}
 
 # The window started from each layout, writable by its user or not: where the settings and the
 # default projects folder go.
@@ -124,6 +126,7 @@ as_user "$prefix/bin/orvel" info "$prefix/share/orvel/Analyzer.mp3" >/dev/null |
 as_user "$prefix/bin/orvel" read-card "$card" Demo >"$work/read-card.out" || fail "orvel read-card (status $?)"
 expect_file "$home/.config/orvel/OrvelCfg.ini" "read-card"
 expect_file "$home/Documents/Orvel Projects/Demo/config.cfg" "read-card"
+grep -qxF "$home/Documents/Orvel Projects/Demo" "$work/read-card.out" || fail "read-card: it names another project folder"
 
 # XDG_CONFIG_HOME and XDG_STATE_HOME are honoured, and the log goes to the state folder: with the
 # log switched on and a settings folder the program cannot write, the start-up logs its failed
