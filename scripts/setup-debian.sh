@@ -11,6 +11,7 @@ packages=(
   xdotool x11-utils openbox
   mtools fusefat
   dbus-daemon
+  librsvg2-bin appstream desktop-file-utils dpkg-dev file
 )
 
 missing=()
