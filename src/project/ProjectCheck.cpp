@@ -102,6 +102,7 @@ private:
         if (!files.holds(database))
             return;
         DbConnection connection("check");
+        const CardRowSources sources(m_folder);
         RowSet rows;
         if (!connection.open(files.path(database)) || !rows.open(connection, select)) {
             add(Kind::DatabaseUnreadable, database, files.path(database), connection.lastError().text());
@@ -110,7 +111,7 @@ private:
         for (rows.moveFirst(); rows.hasCurrentRow(); rows.moveNext()) {
             NamedFile row{database, rows.value("NPlaylist").toInt(), rows.value("Alias").toString(),
                           rows.value("FileName").toString(), rows.value("FilePath").toString(), {}};
-            row.source = cardRowSource(m_folder, row.alias, row.filePath, row.fileName);
+            row.source = sources.source(row.alias, row.filePath, row.fileName);
             m_rows.append(row);
         }
         m_readable << database;

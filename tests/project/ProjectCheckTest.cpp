@@ -131,7 +131,8 @@ TEST_F(ProjectCheckTest, AFileReadBackUnderItsCardNameIsFound)
 {
     makeProject(3, 0, 4, {"playlist.mdb"});
     writeFile(project() + "/P01-001.mp3", mp3bytes::constantRateFile(3));
-    listRows("playlist.mdb", {{1, 1, "a.mp3", "C:\\Music\\", "P01-001.mp3"}});
+    writeFile(project() + "/p01-002.MP3", mp3bytes::constantRateFile(3)); // a card's FAT names, in any case
+    listRows("playlist.mdb", {{1, 1, "a.mp3", "C:\\Music\\", "P01-001.mp3"}, {1, 2, "b.mp3", "C:\\Music\\", "P01-002.mp3"}});
     EXPECT_EQ(check(), QList<CheckProblem>{});
 }
 
