@@ -275,6 +275,7 @@ bool CardWriter::planRowFiles(const char* database, const QString& select)
     // A database that cannot be read names files that would be missing from the card unseen.
     const QString file = projectPath(database);
     DbConnection connection("card-write");
+    const CardRowSources sources(m_request.projectFolder);
     RowSet rows;
     if (!connection.open(file) || !rows.open(connection, select)) {
         m_outcome.problems.append({ExtractFileName(file), connection.lastError().text(), true});
@@ -288,7 +289,7 @@ bool CardWriter::planRowFiles(const char* database, const QString& select)
                      QObject::tr("the card name or the file name is not a plain file name"));
             continue;
         }
-        const QString source = cardRowSource(m_request.projectFolder, alias, rows.value("FilePath").toString(), fileName);
+        const QString source = sources.source(alias, rows.value("FilePath").toString(), fileName);
         if (source.isEmpty()) {
             // An input association is named by its file name, a playlist or schedule row by its path.
             const bool inputRow = QString(database) == kInputDatabase;
@@ -434,18 +435,30 @@ QStringList cardProjectFiles(const QString& projectFolder, const PlayerModel& pl
     return names;
 }
 
-QString cardRowSource(const QString& projectFolder, const QString& alias, const QString& filePath,
-                      const QString& fileName)
+CardRowSources::CardRowSources(const QString& projectFolder) : m_folder(projectFolder)
+{
+    const QStringList entries =
+        QDir(projectFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries)
+        m_entries[entry.toLower()] << entry;
+}
+
+QString CardRowSources::inProjectFolder(const QString& name) const
+{
+    const QStringList entries = m_entries.value(name.toLower());
+    return AddBackslash(m_folder) + (entries.isEmpty() || entries.contains(name) ? name : entries.first());
+}
+
+QString CardRowSources::source(const QString& alias, const QString& filePath, const QString& fileName) const
 {
     // A project read back from a card holds its files under their card names, or, for the
     // inputs, under their own names again once the editor has opened it; a saved project may hold
     // copies of the input files under their own names.
-    const ProjectFiles files(projectFolder);
     QStringList candidates;
     if (!alias.isEmpty())
-        candidates << files.path(alias);
+        candidates << inProjectFolder(alias);
     if (!fileName.isEmpty())
-        candidates << AddBackslash(filePath) + fileName << files.path(fileName);
+        candidates << AddBackslash(filePath) + fileName << inProjectFolder(fileName);
     for (const QString& candidate : candidates)
         if (!ExtractFileName(candidate).isEmpty() && QFileInfo(candidate).isFile())
             return candidate;

@@ -25,6 +25,7 @@
 #include "app/Operation.h"
 #include "project/PlayerModel.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -83,6 +84,17 @@ QStringList cardProjectFiles(const QString& projectFolder, const PlayerModel& pl
 
 // The file the write copies for a database row: the project folder's file named by its card name,
 // else its own file (FilePath + FileName), else the project folder's file of its own name; empty
-// when none exists.
-QString cardRowSource(const QString& projectFolder, const QString& alias, const QString& filePath,
-                      const QString& fileName);
+// when none exists. Names in the project folder are found in any case; the folder is listed once,
+// when the object is made, for all the rows asked about.
+class CardRowSources {
+public:
+    explicit CardRowSources(const QString& projectFolder);
+    QString source(const QString& alias, const QString& filePath, const QString& fileName) const;
+
+private:
+    // The project folder's entry of that name, the exact spelling first; `name` as given when none.
+    QString inProjectFolder(const QString& name) const;
+
+    QString m_folder;
+    QHash<QString, QStringList> m_entries; // by lower-case name
+};

@@ -3,14 +3,13 @@
 #include "media/Mp3Batch.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QMutexLocker>
 #include <algorithm>
 
-namespace {
-
-qint64 modifiedMs(const QFileInfo& file) { return file.lastModified().toMSecsSinceEpoch(); }
-
-} // namespace
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 Duration durationOf(const Mp3Info& info) { return info.Found ? Duration(info.DurationSeconds) : std::nullopt; }
 
@@ -20,45 +19,66 @@ DurationCache& DurationCache::shared()
     return cache;
 }
 
-std::optional<Mp3Info> DurationCache::cached(const QFileInfo& file) const
+DurationCache::Stamp DurationCache::stampOf(const QString& absolutePath)
 {
-    if (!file.isFile())
+#ifdef Q_OS_UNIX
+    // One stat of the path; QFileInfo would add a conversion of the time to the local time zone.
+    struct stat status {};
+    if (::stat(QFile::encodeName(absolutePath).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    return {true, qint64(status.st_size), qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+#else
+    const QFileInfo file(absolutePath);
+    return {file.isFile(), file.size(), file.lastModified().toMSecsSinceEpoch()};
+#endif
+}
+
+std::optional<Mp3Info> DurationCache::cached(const QString& absolutePath, const Stamp& stamp) const
+{
+    if (!stamp.regular)
         return Mp3Info(); // nothing to analyse
     QMutexLocker lock(&m_mutex);
-    const auto entry = m_entries.constFind(file.absoluteFilePath());
-    if (entry == m_entries.constEnd() || entry->size != file.size() || entry->modified != modifiedMs(file))
+    const auto entry = m_entries.constFind(absolutePath);
+    if (entry == m_entries.constEnd() || entry->stamp != stamp)
         return std::nullopt;
     return entry->info;
 }
 
-void DurationCache::store(const QFileInfo& file, const Mp3Info& info)
+void DurationCache::store(const QString& absolutePath, const Stamp& stamp, const Mp3Info& info)
 {
     QMutexLocker lock(&m_mutex);
-    m_entries.insert(file.absoluteFilePath(), {file.size(), modifiedMs(file), info});
+    m_entries.insert(absolutePath, {stamp, info});
     ++m_analyses;
 }
 
 QList<Mp3Info> DurationCache::infos(const QList<QFileInfo>& files, const std::function<void()>& betweenChunks)
 {
     QList<Mp3Info> result(files.size());
-    QList<qsizetype> unknown;
+    struct Unknown {
+        qsizetype index;
+        QString path;
+        Stamp stamp;
+    };
+    QList<Unknown> unknown;
     QStringList paths;
     for (qsizetype i = 0; i < files.size(); ++i) {
-        if (const std::optional<Mp3Info> known = cached(files[i])) {
+        const QString path = files[i].absoluteFilePath();
+        const Stamp stamp = stampOf(path);
+        if (const std::optional<Mp3Info> known = cached(path, stamp)) {
             result[i] = *known;
         } else {
-            unknown << i;
-            paths << files[i].filePath();
+            unknown.append({i, path, stamp});
+            paths << path;
         }
     }
     if (paths.isEmpty())
         return result;
-    // The size and time were read before the analysis: a file written meanwhile is analysed again
-    // the next time, as its entry no longer matches it.
+    // The stamp was read before the analysis: a file written meanwhile is analysed again the next
+    // time, as its entry no longer matches it.
     const QList<Mp3Info> analysed = GetMp3Infos(paths, betweenChunks);
     for (qsizetype k = 0; k < unknown.size(); ++k) {
-        result[unknown[k]] = analysed[k];
-        store(files[unknown[k]], analysed[k]);
+        result[unknown[k].index] = analysed[k];
+        store(unknown[k].path, unknown[k].stamp, analysed[k]);
     }
     return result;
 }

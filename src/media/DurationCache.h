@@ -26,9 +26,9 @@ public:
 
     Duration duration(const QString& path);
     Duration duration(const QFileInfo& file);
-    // The durations of a folder listing (or any files), in its order. The size and time that the
-    // listing's entries already hold are used as they are; the files not yet known are analysed
-    // together, spread over every core. `betweenChunks` runs on the calling thread meanwhile.
+    // The durations of a folder listing (or any files), in its order. Each file's size and time are
+    // read once; the files not yet known, or changed, are analysed together, spread over every core.
+    // `betweenChunks` runs on the calling thread meanwhile.
     QList<Duration> durations(const QList<QFileInfo>& files, const std::function<void()>& betweenChunks = {});
     QList<Duration> durations(const QStringList& paths, const std::function<void()>& betweenChunks = {});
     // The analyses themselves, in the same way; a file that is not a regular file gives Found = false.
@@ -40,14 +40,21 @@ public:
     void clear();
 
 private:
-    struct Entry {
+    // What tells whether a file changed: its size and modification time.
+    struct Stamp {
+        bool regular = false; // a regular file: anything else has no analysis
         qint64 size = 0;
-        qint64 modified = 0; // ms since the epoch
+        qint64 modified = 0; // ns since the epoch where the system gives them, else ms
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Entry {
+        Stamp stamp;
         Mp3Info info;
     };
+    static Stamp stampOf(const QString& absolutePath);
     // The kept analysis when the entry matches the file as it is; nullopt when it must be analysed.
-    std::optional<Mp3Info> cached(const QFileInfo& file) const;
-    void store(const QFileInfo& file, const Mp3Info& info);
+    std::optional<Mp3Info> cached(const QString& absolutePath, const Stamp& stamp) const;
+    void store(const QString& absolutePath, const Stamp& stamp, const Mp3Info& info);
 
     mutable QMutex m_mutex;
     QHash<QString, Entry> m_entries;

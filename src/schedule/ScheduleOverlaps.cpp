@@ -62,6 +62,7 @@ QList<TimedSegment> timedSegments(ScheduleDb& db, const QString& projectFolder, 
 {
     const SqlStatement select = ScheduleDb::segmentSpotFiles();
     const QList<QVariantList> rows = db.connection().queryRows(select.sql, select.values);
+    const CardRowSources sources(projectFolder);
     QList<TimedSegment> segments;
     QList<QStringList> spotFiles; // per segment
     for (const QVariantList& row : rows) {
@@ -71,8 +72,7 @@ QList<TimedSegment> timedSegments(ScheduleDb& db, const QString& projectFolder, 
             spotFiles.append(QStringList());
         }
         if (!row.value(3).isNull())
-            spotFiles.last() << cardRowSource(projectFolder, row.value(5).toString(), row.value(4).toString(),
-                                              row.value(3).toString());
+            spotFiles.last() << sources.source(row.value(5).toString(), row.value(4).toString(), row.value(3).toString());
     }
     // Each file is asked for once, all of them in one batch.
     QStringList distinct;
