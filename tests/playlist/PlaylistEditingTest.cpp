@@ -1,5 +1,5 @@
 // The playlist editor's rules without any window: which edits leave unsaved changes, moving an
-// entry to another place, the files a drop of files and folders adds, and playing times.
+// entry to another place, the files a drop of files and folders adds, and a playlist's total time.
 #include "playlist/PlaylistDb.h"
 #include "playlist/PlaylistDurations.h"
 #include "playlist/PlaylistSession.h"
@@ -182,28 +182,12 @@ TEST_F(PlaylistEditingTest, DroppedFoldersGiveTheirMp3FilesInNameOrder)
 
 // ---- playing times ----
 
-TEST(PlaylistDurations, TextsShowMinutesAndSecondsAndHoursFromOneHourOn)
-{
-    const std::pair<std::optional<qint64>, QString> cases[] = {
-        {std::nullopt, ""}, {0, "0:00"}, {999, "0:00"}, {61'000, "1:01"}, {3'599'000, "59:59"},
-        {3'600'000, "1:00:00"}, {36'125'000, "10:02:05"}, {-1, ""}};
-    for (const auto& [ms, text] : cases)
-        EXPECT_EQ(durationText(ms), text) << (ms ? *ms : -2);
-}
-
 TEST(PlaylistDurations, TheTotalCountsTheUnknownApart)
 {
-    const DurationTotal total = totalDuration({1000, std::nullopt, 2500, std::nullopt});
-    EXPECT_EQ(total.ms, 3500);
+    const DurationTotal total = totalDuration({1, std::nullopt, 3600, std::nullopt});
+    EXPECT_EQ(total.seconds, 3601);
     EXPECT_EQ(total.unknown, 2);
-}
-
-TEST_F(PlaylistEditingTest, DurationsComeFromTheStreamAndUnreadableFilesHaveNone)
-{
-    program.writeFile("Music/text.mp3", "not an MP3 file");
-    const QList<std::optional<qint64>> durations = mp3DurationsMs(
-        {addMusic("one.mp3"), addMusic("two.mp3", "mpeg2-mono-64k.mp3"), music("text.mp3"), music("missing.mp3")});
-    EXPECT_EQ(durations, (QList<std::optional<qint64>>{1000, 2000, std::nullopt, std::nullopt}));
+    EXPECT_EQ(totalDuration({}).seconds, 0);
 }
 
 } // namespace

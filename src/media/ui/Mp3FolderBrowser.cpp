@@ -6,7 +6,7 @@
 #include "app/ui/Dialogs.h"
 #include "app/ui/Icons.h"
 #include "app/ui/Widgets.h"
-#include "playlist/PlaylistDurations.h"
+#include "media/DurationCache.h"
 
 #include "ui_Mp3FolderBrowser.h"
 
@@ -135,7 +135,7 @@ void Mp3FolderBrowser::listFolder()
     QStringList paths;
     for (const QString& name : names)
         paths << AddBackslash(m_folder) + name;
-    const QList<std::optional<qint64>> durations = mp3DurationsMs(paths);
+    const QList<Duration> durations = DurationCache::shared().durations(paths);
     for (int i = 0; i < m_files->count(); ++i)
         m_files->item(i)->setData(kDurationRole, durationText(durations[i]));
 }

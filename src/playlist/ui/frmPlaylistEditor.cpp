@@ -353,28 +353,19 @@ void frmPlaylistEditor::UpdateFileCount()
     setWindowModified(m_session.isModified());
 }
 
-// Each entry's playing time in the grid and the playlist's total beside the entry count; each
-// file is analysed once per run of the editor.
+// Each entry's playing time in the grid and the playlist's total beside the entry count.
 void frmPlaylistEditor::showDurations()
 {
     const QList<PlaylistRow> rows = m_session.playlists().playlistRows(m_session.current());
-    const auto pathOf = [](const PlaylistRow& row) { return AddBackslash(row.filePath) + row.fileName; };
-    QStringList unknown;
+    QStringList paths;
     for (const PlaylistRow& row : rows)
-        if (!m_durations.contains(pathOf(row)) && !unknown.contains(pathOf(row)))
-            unknown << pathOf(row);
-    const QList<std::optional<qint64>> found = mp3DurationsMs(unknown);
-    for (qsizetype i = 0; i < unknown.size(); ++i)
-        m_durations.insert(unknown[i], found[i]);
-
+        paths << AddBackslash(row.filePath) + row.fileName;
+    const QList<Duration> durations = DurationCache::shared().durations(paths);
     m_entryDurations.clear();
-    QList<std::optional<qint64>> durations;
-    for (const PlaylistRow& row : rows) {
-        durations << m_durations.value(pathOf(row));
-        m_entryDurations.insert(row.id, durationText(durations.last()));
-    }
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        m_entryDurations.insert(rows[i].id, durationText(durations[i]));
     const DurationTotal total = totalDuration(durations);
-    QString text = GetString("9300002") + ": " + durationText(total.ms);
+    QString text = GetString("9300002") + ": " + durationText(Duration(qint32(total.seconds)));
     if (total.unknown > 0)
         text += " (" + GetString("9300003") + ": " + QString::number(total.unknown) + ")";
     m_lblPlaylistDuration->setText(text);

@@ -8,7 +8,6 @@
 #include "playlist/PlaylistSession.h"
 
 #include <QHash>
-#include <optional>
 
 struct OperationReport;
 class FileInfoPanel;
@@ -124,8 +123,7 @@ private:
     QLabel* m_lblPlaylistFiles = nullptr;
     QLabel* m_lblPlaylistDuration = nullptr;
 
-    QHash<QString, std::optional<qint64>> m_durations; // by file path, as analysed in this run
-    QHash<qlonglong, QString> m_entryDurations;         // the current playlist's, by entry ID
+    QHash<qlonglong, QString> m_entryDurations; // the current playlist's playing times, by entry ID
 };
 
 // Opens the playlist editor on the open Project from the player configuration editor `hub`: the
