@@ -5,6 +5,7 @@
 #include "app/Log.h"
 #include "app/RowSet.h"
 #include "app/TextFile.h"
+#include "app/ui/Widgets.h"
 #include "media/ui/Mp3FolderBrowser.h"
 #include "playlist/PlaylistSources.h"
 #include "playlist/ui/PlaylistGridDrops.h"
@@ -496,6 +497,34 @@ TEST_F(EditorTest, ImportOfAListThatCannotBeReadSaysSo)
     EXPECT_EQ(grid(), QStringList{});
 }
 
+TEST_F(EditorTest, EveryControlKeepsItsNameKindAndTag)
+{
+    open(3, 7);
+    const QStringList controls = {
+        "Mp3FolderBrowser mp3Browser", "QToolButton picDisk", "QLabel lblCartellaMp3", "QListWidget DirDirectoryMp3",
+        "QListWidget filMp3", "QListWidget lstImport", "FileInfoPanel shafraFileInfo", "QToolButton cmdPlayFileSx",
+        "QToolButton cmdStopFileSx", "ClickableLabel lblAnteprimaSx 6", "QToolButton cmdAggiungiFile",
+        "QToolButton cmdAggiungiTuttiFiles", "QToolButton cmdRimuoviFile", "QToolButton cmdRimuoviTuttiFile",
+        "QFrame picFraIngresso", "QLabel lblIngressi 13", "QCheckBox chkIn_1 #1", "QCheckBox chkIn_3 #3",
+        "QFrame shaIn_2 #2", "QLabel lblPlaylistNumber_3 #3", "QFrame picfraSelezionePlaylist",
+        "QLabel lblSelectPlaylist 36", "QComboBox cmbPlaylist", "QFrame picfraAddRemovePL",
+        "QLabel lblAddRemovePlaylist 42", "QToolButton picAggiungiPL", "ClickableLabel lblAggiungi 43",
+        "QToolButton picRimuoviPL", "ClickableLabel lblRimuovi 44", "QTableView grdPlaylist", "QLabel lblAttendere 28",
+        "QLabel lblPlaylistFiles 16", "QToolButton cmdSpostaSu", "QToolButton cmdSpostaGiu", "QToolButton cmdRandom",
+        "ClickableLabel lblRandom 5", "QToolButton cmdPlayMp3", "QToolButton cmdStopMp3", "ClickableLabel lblAnteprima 6",
+        "QToolButton picAnnulla", "ClickableLabel lblAnnulla 7", "QToolButton picReport", "ClickableLabel lblReport 8",
+        "QToolButton picImporta", "ClickableLabel lblImporta 29", "QToolButton picSave", "ClickableLabel lblSave 9"};
+    for (const QString& entry : controls) {
+        QStringList parts = entry.split(' ');
+        const QString index = parts.last().startsWith('#') ? parts.takeLast().mid(1) : QString();
+        const QList<QWidget*> found = editor->findChildren<QWidget*>(parts[1]);
+        ASSERT_EQ(found.size(), 1) << entry.toStdString();
+        EXPECT_TRUE(found[0]->inherits(parts[0].toLatin1().constData())) << entry.toStdString();
+        EXPECT_EQ(tagOf(found[0]), parts.value(2)) << entry.toStdString();
+        EXPECT_EQ(found[0]->property("Index").toString(), index) << entry.toStdString();
+    }
+}
+
 // ---- unsaved changes ----
 
 enum class CloseBy { CancelButton, Escape, CloseBox };
@@ -777,7 +806,7 @@ TEST_F(EditorTest, EnterSavesUnlessAListOrTheGridHasTheFocus)
 TEST_F(EditorTest, TheWindowKeepsItsSizeWhenLongNamesAndTheAddButtonAppear)
 {
     const QString longName = QString(150, 'n') + ".mp3";
-    const QString longFolder = QString(150, 'f');
+    const QString longFolder = QString(240, 'f');
     addMusic(longName, kGoodMp3, longFolder);
     addMusic("bad.mp3", kLayer2Mp3, longFolder);
     open(3, 5);
