@@ -37,6 +37,11 @@ frmSiNo::frmSiNo(QWidget* parent) : QDialog(parent)
     setIcons({{m_picSi, AppIcon::Yes}, {m_picNo, AppIcon::No}});
     wireAnswer(ui.cmdSi, m_picSi, m_lblYes, 1);
     wireAnswer(ui.cmdNo, m_picNo, m_lblNo, 2);
+    m_cmdAnnulla = ui.cmdAnnulla;
+    m_lblAnnulla = ui.lblAnnulla;
+    setIcons({{ui.picAnnulla, AppIcon::Back}});
+    wireAnswer(ui.cmdAnnulla, ui.picAnnulla, m_lblAnnulla, 3);
+    m_cmdAnnulla->hide();
     m_lblYes->setText(GetString("0050022"));
     m_lblNo->setText(GetString("0050021"));
     if (m_lblYes->text().isEmpty()) m_lblYes->setText("Y");
@@ -73,6 +78,14 @@ void frmSiNo::MostraSoloOk(const QString& TestoOK)
     m_lblYes->setText(TestoOK);
 }
 
+void frmSiNo::showThreeAnswers(const QString& yesText, const QString& noText, const QString& cancelText)
+{
+    m_lblYes->setText(yesText);
+    m_lblNo->setText(noText);
+    m_lblAnnulla->setText(cancelText);
+    m_cmdAnnulla->show();
+}
+
 void frmSiNo::answer(int result)
 {
     m_result = result;
@@ -82,10 +95,13 @@ void frmSiNo::answer(int result)
 
 void frmSiNo::keyPressEvent(QKeyEvent* event)
 {
-    // Enter confirms a notice; a question needs a click. No other key acts.
+    // Enter confirms a notice; a question needs a click. Escape gives the third answer, which goes
+    // back. No other key acts.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (m_cmdNo->isHidden())
             answer(1);
+    } else if (event->key() == Qt::Key_Escape && !m_cmdAnnulla->isHidden()) {
+        answer(3);
     }
     event->accept();
 }

@@ -32,8 +32,11 @@ public:
     // Turns the dialog into a notice with one button captioned `TestoOK`.
     void MostraSoloOk(const QString& TestoOK);
     void Reimposta() {}
+    // Turns the dialog into a question with three answers: yes (1), no (2) and a third one (3)
+    // that Escape gives too.
+    void showThreeAnswers(const QString& yesText, const QString& noText, const QString& cancelText);
 
-    // 1 yes or OK, 2 no, 0 while unanswered; also copied to the shared DialogResult.
+    // 1 yes or OK, 2 no, 3 the third answer, 0 while unanswered; also copied to the shared DialogResult.
     int result() const { return m_result; }
 
 protected:
@@ -48,9 +51,11 @@ private:
     QLabel* m_lblNota = nullptr;
     QFrame* m_cmdSi = nullptr;
     QFrame* m_cmdNo = nullptr;
+    QFrame* m_cmdAnnulla = nullptr;
     QToolButton* m_picSi = nullptr;
     QToolButton* m_picNo = nullptr;
     ClickableLabel* m_lblYes = nullptr;
     ClickableLabel* m_lblNo = nullptr;
+    ClickableLabel* m_lblAnnulla = nullptr;
     int m_result = 0;
 };
