@@ -9,6 +9,7 @@
 #include "app/ui/Widgets.h"
 #include "device/InputAssociations.h"
 #include "device/PlayerConfigLayout.h"
+#include "media/DurationCache.h"
 #include "media/ui/FileInfoPanel.h"
 #include "media/ui/Mp3FolderBrowser.h"
 #include "media/ui/PreviewChannel.h"
@@ -106,6 +107,7 @@ InputArea::InputArea(InputSession& session, QWidget* parent) : QWidget(parent), 
     m_fraFileAssociato = ui.fraFileAssociato;
     m_lblFileAssociato = ui.lblFileAssociato;
     m_lblEtichettaTroppoLunga = ui.lblEtichettaTroppoLunga;
+    m_lblDurataAssociato = ui.lblDurataAssociato;
     m_cmdMp3PreviewPlay = ui.cmdMp3Preview_Play;
     m_cmdMp3PreviewStop = ui.cmdMp3Preview_Stop;
     setIcons({{m_cmdPlayMp3, AppIcon::PlayOff}, {m_cmdStopMp3, AppIcon::Stop}, {m_cmdMp3PreviewPlay, AppIcon::PlayOff},
@@ -252,6 +254,8 @@ void InputArea::ShowAssociatedFile()
     }
     m_fraFileAssociato->show();
     setAssociatedName(row->fileName);
+    const QString file = m_session.associatedFile().path;
+    m_lblDurataAssociato->setText(file.isEmpty() ? QString() : durationText(DurationCache::shared().duration(file)));
     chooseEntry(0);
     const int entry = m_cmbFileMp3->findText(row->fileName, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (entry > 0)

@@ -2,7 +2,8 @@
 // The input area of the player configuration editor: the inputs IN1..IN8 whose ticked combination
 // (1..255) is bound to an MP3 file, the MP3 folder and its file list, the OK button that stores or
 // removes the combination's association, the associated file with its preview, and the file
-// information panel. The editing itself is the editor's InputSession.
+// information panel. The associated file shows its play time. The editing itself is the editor's
+// InputSession.
 
 #include "device/InputSession.h"
 
@@ -99,6 +100,7 @@ private:
     QGroupBox* m_fraFileAssociato = nullptr;
     QLabel* m_lblFileAssociato = nullptr;
     QLabel* m_lblEtichettaTroppoLunga = nullptr;
+    QLabel* m_lblDurataAssociato = nullptr; // the associated file's play time
     QToolButton* m_cmdMp3PreviewPlay = nullptr;
     QToolButton* m_cmdMp3PreviewStop = nullptr;
     FileInfoPanel* m_fileInfo = nullptr;

@@ -110,6 +110,25 @@ TEST_F(EditorInputsTest, TickedInputsFormTheCombinationAndOkStoresIt)
     EXPECT_EQ(editor->inputArea()->InputCombination(), 0);
 }
 
+// The associated file shows how long it plays; a file found nowhere shows no time.
+TEST_F(EditorInputsTest, TheAssociatedFileShowsItsPlayTime)
+{
+    putMp3(music("long.mp3"), "xing-vbr.mp3");
+    addInputRow(1, "long.mp3", music() + "/", "1.mp3");
+    addInputRow(2, "gone.mp3", music() + "/", "2.mp3");
+    frmPlayerConfig* editor = openOnMusic();
+    const struct {
+        int input;
+        QString time;
+    } cases[] = {{1, "0:02"}, {2, ""}};
+    for (const auto& c : cases) {
+        tick(editor, {c.input});
+        EXPECT_TRUE(shown(editor, "fraFileAssociato"));
+        EXPECT_EQ(child<QLabel>(editor, "lblDurataAssociato")->text(), c.time) << c.input;
+        tick(editor, {c.input});
+    }
+}
+
 TEST_F(EditorInputsTest, SecondFileReplacesAndTheSameFileServesTwoCombinations)
 {
     frmPlayerConfig* editor = openOnMusic();
