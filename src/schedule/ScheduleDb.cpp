@@ -53,7 +53,13 @@ bool ScheduleDb::reopen() { return workingCopy().reopen(); }
 
 bool ScheduleDb::commitWorkingCopy() { return workingCopy().commit().isEmpty(); }
 
-void ScheduleDb::discardWorkingCopy() { workingCopy().discard(); }
+void ScheduleDb::discardWorkingCopy()
+{
+    workingCopy().discard();
+    // Discarding again (an editor's session when the editor is finally deleted) must not delete the
+    // working copy that a newer editor of the same project has made since.
+    m_projectFolder.clear();
+}
 
 bool ScheduleDb::open(const QString& file)
 {

@@ -48,6 +48,17 @@ struct NewSegment {
     QTime start;
 };
 
+// An MP3 file to put into a spot place: its folder and its name.
+struct SpotFile {
+    QString folder;
+    QString name;
+};
+
+// The MP3 files that files and folders dropped onto the editor stand for, in order: a file whose
+// name ends in ".mp3" (in any case) itself, a folder its MP3 files in name order, anything else
+// nothing.
+QList<SpotFile> spotFilesOf(const QStringList& paths);
+
 class ScheduleSession {
 public:
     explicit ScheduleSession(ScheduleLimits limits);
@@ -67,6 +78,10 @@ public:
     // The database; the save exports from it and commits the working copy.
     ScheduleDb& database() { return m_db; }
     const ScheduleLimits& limits() const { return m_limits; }
+    // Whether the working copy holds edits that are not saved: set by every change an operation
+    // makes, cleared when the working copy is put in place.
+    bool modified() const { return m_modified; }
+    void markSaved() { m_modified = false; }
 
     // ---- the day and its segments ----
     int day() const { return m_day; }
@@ -111,6 +126,8 @@ public:
 private:
     bool segmentLimitReached() const;
     bool spotLimitReached(int adding);
+    // Notes a change when `refusal` says the operation made one; returns it.
+    ScheduleRefusal noted(ScheduleRefusal refusal);
 
     ScheduleLimits m_limits;
     ScheduleDb m_db;
@@ -118,4 +135,5 @@ private:
     RowSet m_spots;
     int m_day = 0;
     qlonglong m_segment = 0;
+    bool m_modified = false;
 };

@@ -70,7 +70,9 @@ protected:
             const QString code = "014" + QString::number(item).rightJustified(4, '0');
             lines << code + "=" + T(code);
         }
-        for (const char* code : {"50014", "70008", "9011017", "9011018", "9019001"})
+        for (const char* code : {"50014", "70008", "9011017", "9011018", "9019001", "9400001", "9400002", "9400003",
+                                 "9400004", "9400010", "9400011", "9400012", "9400013", "9400014", "9400020",
+                                 "9400021"})
             lines << QString(code) + "=" + T(code);
         lines << "[HelpFiles]" << "001=Guide.htm";
         program.writeFile("Language/Test.lan", (lines.join("\r\n") + "\r\n").toUtf8());
