@@ -27,6 +27,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class OperationHost;
@@ -75,3 +76,13 @@ CardWriteOutcome writeCard(const CardWriteRequest& request, OperationHost& host)
 
 // The card name of a database row must be a plain MP3 file name, and its FileName a plain file name.
 bool isUsableCardRow(const QString& alias, const QString& fileName);
+
+// The names of the project folder's files that the write copies to the card as they are (the
+// databases, Config.txt, Config.cfg, the playlist and schedule files, the report), as they are now.
+QStringList cardProjectFiles(const QString& projectFolder, const PlayerModel& player);
+
+// The file the write copies for a database row: the project folder's file named by its card name,
+// else its own file (FilePath + FileName), else the project folder's file of its own name; empty
+// when none exists.
+QString cardRowSource(const QString& projectFolder, const QString& alias, const QString& filePath,
+                      const QString& fileName);
