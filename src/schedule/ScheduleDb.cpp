@@ -118,7 +118,7 @@ QList<SpotRow> ScheduleDb::spotsOfSegment(int day, qlonglong segment)
         return spots;
     for (rows.moveFirst(); !rows.isEof(); rows.moveNext())
         spots.append({toId(rows.value("ID")), rows.value("Pos").toInt(), rows.value("FileName").toString(),
-                      rows.value("FilePath").toString()});
+                      rows.value("FilePath").toString(), rows.value("Alias").toString()});
     return spots;
 }
 

@@ -10,7 +10,9 @@
 #include "project/FileNames.h"
 #include "project/ProjectFiles.h"
 #include "report/ScheduleReport.h"
+#include "media/DurationCache.h"
 #include "schedule/ScheduleDb.h"
+#include "schedule/ScheduleOverlaps.h"
 
 #include <algorithm>
 
@@ -173,7 +175,9 @@ OperationReport exportSchedule(ScheduleDb& db, const ScheduleExportOptions& opti
     progress.ProgMax = kExportSteps;
     progress.setShown(true);
     progress.Step(0, false);
-    if (WriteScheduleReport(connection, options.projectFolder, options.form, kScheduleReportName, GetString("0140029"))
+    const QList<ScheduleOverlap> overlaps = scheduleOverlaps(db, options.projectFolder, DurationCache::shared());
+    if (WriteScheduleReport(connection, options.projectFolder, options.form, kScheduleReportName, GetString("0140029"),
+                            overlaps)
             .isEmpty())
         report.add(OperationProblem::Kind::NotWritten, QString(kScheduleReportName) + ".htm");
 

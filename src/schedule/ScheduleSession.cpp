@@ -1,6 +1,7 @@
 #include "schedule/ScheduleSession.h"
 
 #include "app/Helpers.h"
+#include "card/CardWrite.h"
 
 #include <QFileInfo>
 
@@ -172,6 +173,52 @@ qlonglong ScheduleSession::moveSpot(int place, bool up)
     if (moved > 0)
         m_modified = true;
     return moved;
+}
+
+// ---- play times ----
+
+void ScheduleSession::readPlayTimes(DurationCache& durations)
+{
+    m_timed = timedSegments(m_db, m_db.projectFolder(), durations);
+    m_overlaps = findOverlaps(m_timed);
+}
+
+qint64 ScheduleSession::segmentSeconds(qlonglong segment) const
+{
+    for (const TimedSegment& timed : m_timed)
+        if (timed.id == segment)
+            return timed.spotsSeconds;
+    return 0;
+}
+
+qint64 ScheduleSession::daySeconds() const
+{
+    qint64 seconds = 0;
+    for (const TimedSegment& timed : m_timed)
+        if (timed.day == m_day)
+            seconds += timed.spotsSeconds;
+    return seconds;
+}
+
+std::optional<ScheduleOverlap> ScheduleSession::overlapOf(qlonglong segment) const
+{
+    for (const ScheduleOverlap& overlap : m_overlaps)
+        if (overlap.segment == segment)
+            return overlap;
+    return std::nullopt;
+}
+
+QHash<qlonglong, Duration> ScheduleSession::spotDurations(DurationCache& durations)
+{
+    const QList<SpotRow> spots = m_db.spotsOfSegment(m_day, m_segment);
+    QStringList files;
+    for (const SpotRow& spot : spots)
+        files << cardRowSource(m_db.projectFolder(), spot.alias, spot.filePath, spot.fileName);
+    const QList<Duration> found = durations.durations(files);
+    QHash<qlonglong, Duration> byId;
+    for (qsizetype i = 0; i < spots.size(); ++i)
+        byId.insert(spots[i].id, files[i].isEmpty() ? Duration() : found[i]);
+    return byId;
 }
 
 SpotPlaceActions ScheduleSession::placeActions(int place, int spots)

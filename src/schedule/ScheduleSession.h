@@ -8,7 +8,12 @@
 
 #include "app/RowSet.h"
 #include "project/PlayerModel.h"
+#include "media/DurationCache.h"
 #include "schedule/ScheduleDb.h"
+#include "schedule/ScheduleOverlaps.h"
+
+#include <QHash>
+#include <optional>
 
 #include <QString>
 #include <QTime>
@@ -120,6 +125,19 @@ public:
     // The file of the spot at `place`, folder and name joined; empty when the place is empty.
     QString spotPath(int place);
 
+    // ---- play times ----
+    // Reads how long the spots of every segment play and which segments overlap the next one, from
+    // the files the card write would copy.
+    void readPlayTimes(DurationCache& durations);
+    // As last read: a segment's spots together, the current day's spots together, the overlaps of
+    // the whole schedule and the one of a segment.
+    qint64 segmentSeconds(qlonglong segment) const;
+    qint64 daySeconds() const;
+    const QList<ScheduleOverlap>& overlaps() const { return m_overlaps; }
+    std::optional<ScheduleOverlap> overlapOf(qlonglong segment) const;
+    // How long each spot of the edited segment plays, by the spot's ID.
+    QHash<qlonglong, Duration> spotDurations(DurationCache& durations);
+
     // What the user can do at `place` while the segment holds `spots` spots.
     static SpotPlaceActions placeActions(int place, int spots);
 
@@ -136,4 +154,6 @@ private:
     int m_day = 0;
     qlonglong m_segment = 0;
     bool m_modified = false;
+    QList<TimedSegment> m_timed;
+    QList<ScheduleOverlap> m_overlaps;
 };

@@ -21,6 +21,7 @@
 #include "schedule/ui/SpotPlaces.h"
 #include "schedule/StartTimeText.h"
 #include "media/FileInfoCaptions.h"
+#include "media/DurationCache.h"
 #include "media/Mp3Info.h"
 
 #include "ui_frmPalinsesto.h"
@@ -81,6 +82,7 @@ frmPalinsesto::frmPalinsesto(QWidget* parent)
     m_cmbGiorno = ui.cmbGiorno;
     m_grdSegmenti = ui.grdSegmenti;
     m_lblVociInElenco = ui.lblVociInElenco;
+    m_lblDurataGiorno = ui.lblDurataGiorno;
     m_picDettaglio = ui.picDettaglio;
     m_txtOre = ui.txtOre;
     m_txtMin = ui.txtMin;
@@ -160,6 +162,13 @@ void frmPalinsesto::setUpSegmentGrid()
         {"StartTime", GetString("9400001"), [](const QVariant& v) { return timeFromDb(v).toString("hh:mm"); }}};
     for (int k = 1; k <= kSpotPlaces; ++k)
         columns << GridColumn{"Spot" + QString::number(k), GetString("9400002") + " " + QString::number(k), {}};
+    // How long the segment's spots play, marked when they still play as the next segment starts.
+    const QString overlapMark = QStringLiteral("  \u26A0 ") + GetString("9400006");
+    columns << GridColumn{"ID", GetString("9400005"), [this, overlapMark](const QVariant& id) {
+                              const qlonglong segment = id.toLongLong();
+                              const QString length = durationText(Duration(qint32(m_session.segmentSeconds(segment))));
+                              return m_session.overlapOf(segment) ? length + overlapMark : length;
+                          }};
     m_segmentModel->setColumns(columns);
     m_segmentModel->bindView(m_grdSegmenti);
     m_grdSegmenti->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -177,8 +186,12 @@ void frmPalinsesto::setUpDetailPanel()
     for (QLineEdit* box : {m_txtOre, m_txtMin})
         box->installEventFilter(this);
     m_spotModel = new RowSetTableModel(this);
-    m_spotModel->setColumns({{"FileName", GetString("9400003"), {}}, {"FilePath", GetString("9400004"), {}}});
+    m_spotModel->setColumns(
+        {{"FileName", GetString("9400003"), {}},
+         {"ID", GetString("9400005"), [this](const QVariant& id) { return durationText(m_spotDurations.value(id.toLongLong())); }},
+         {"FilePath", GetString("9400004"), {}}});
     m_spotModel->bindView(m_places->grid());
+    m_places->grid()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     for (int place = 0; place < kSpotPlaces; ++place)
         m_previews->addPlayButton(m_places->playButton(place));
     m_picDettaglio->hide();
@@ -265,6 +278,7 @@ void frmPalinsesto::LoadSegments(qlonglong select)
 {
     m_loadingSegments = true;
     m_segmentModel->setRowSet(nullptr);
+    m_session.readPlayTimes(DurationCache::shared());
     m_session.loadSegments(select);
     m_places->grid()->setVisible(m_session.segmentCount() > 0);
     m_segmentModel->setRowSet(&m_session.segments());
@@ -272,6 +286,7 @@ void frmPalinsesto::LoadSegments(qlonglong select)
     m_loadingSegments = false;
     LoadSegmentDetail();
     m_lblVociInElenco->setText(GetString("0140024") + " : " + QString::number(m_session.segments().count()));
+    m_lblDurataGiorno->setText(GetString("9400007") + " : " + durationText(Duration(qint32(m_session.daySeconds()))));
     setWindowModified(m_session.modified());
 }
 
@@ -279,6 +294,7 @@ void frmPalinsesto::LoadSegmentDetail()
 {
     m_spotModel->setRowSet(nullptr);
     m_session.loadSpots();
+    m_spotDurations = m_session.spotDurations(DurationCache::shared());
     if (m_session.currentSegment() > 0)
         setTimeBoxes(m_session.currentStartTime());
     m_spotModel->setRowSet(&m_session.spots());
@@ -519,9 +535,10 @@ void frmPalinsesto::StopPreviews() { m_previews->stopAll(); }
 void frmPalinsesto::Report()
 {
     commitPendingTimeEdit();
+    m_session.readPlayTimes(DurationCache::shared());
     const QString page =
         WriteScheduleReport(m_session.database().connection(), m_projectFolder, m_schedule, kScheduleReportName,
-                            GetString("0140029"));
+                            GetString("0140029"), m_session.overlaps());
     if (!page.isEmpty())
         openWithDefaultApplication(page);
 }
@@ -542,6 +559,9 @@ void frmPalinsesto::Save()
 bool frmPalinsesto::saveSchedule()
 {
     commitPendingTimeEdit();
+    m_session.readPlayTimes(DurationCache::shared());
+    if (!m_session.overlaps().isEmpty() && !saveDespiteOverlaps())
+        return false;
     StopPreviews();
     m_picDettaglio->hide();
     OperationReport report;
@@ -568,6 +588,19 @@ bool frmPalinsesto::saveSchedule()
     }
     m_session.markSaved();
     return true;
+}
+
+bool frmPalinsesto::saveDespiteOverlaps()
+{
+    QStringList lines;
+    for (const ScheduleOverlap& overlap : m_session.overlaps()) {
+        const QString day = overlap.day > 0 ? GetString("014000" + QString::number(overlap.day)) + " " : QString();
+        lines << day + dottedTime(overlap.start) + ": " + overlapSentence(overlap);
+    }
+    Prompt prompt = Prompt::messageBox(MessageIcon::Warning, MessageButtons::YesNo, GetString("9400009"),
+                                       GetString("9400015") + "\r\n" + joinedLines(lines), Answer::No);
+    prompt.buttonTexts = {GetString("9400016"), GetString("9400014")};
+    return dialogs().ask(this, prompt) == Answer::Yes;
 }
 
 void frmPalinsesto::showSaveOutcome(const OperationReport& report)

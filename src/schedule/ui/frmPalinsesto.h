@@ -96,6 +96,8 @@ private:
     void showSaveOutcome(const OperationReport& report);
     // The export and the commit; true when the working copy is now the saved schedule.
     bool saveSchedule();
+    // Lists the segments that overlap the next one and asks whether to save all the same.
+    bool saveDespiteOverlaps();
     enum class Leave { Save, Discard, GoBack };
     Leave askToLeave();
     // Puts a file into a place through the session and shows the message of a refusal.
@@ -108,6 +110,7 @@ private:
     ScheduleSession m_session;
     RowSetTableModel* m_segmentModel = nullptr;
     RowSetTableModel* m_spotModel = nullptr;
+    QHash<qlonglong, Duration> m_spotDurations; // of the edited segment's spots, by spot ID
     bool m_loadingSegments = false;
     bool m_leavingTimeBox = false;
     bool m_released = false;
@@ -119,6 +122,7 @@ private:
     QComboBox* m_cmbGiorno = nullptr;
     QTableView* m_grdSegmenti = nullptr;
     QLabel* m_lblVociInElenco = nullptr;
+    QLabel* m_lblDurataGiorno = nullptr;
     QWidget* m_picDettaglio = nullptr;
     QLineEdit* m_txtOre = nullptr;
     QLineEdit* m_txtMin = nullptr;

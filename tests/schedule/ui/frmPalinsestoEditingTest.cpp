@@ -10,6 +10,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "media/DurationCache.h"
+
 namespace {
 
 // The ways out of the editor.
@@ -291,6 +293,49 @@ TEST_F(EditingTest, ADropOnAPlaceButtonCountsForItsPlaceAndOnlyFilesAreTaken)
     EXPECT_TRUE(dialogs->prompts().isEmpty());
 }
 
+// ---- play times and overlaps ----
+
+TEST_F(EditingTest, PlayTimesShowAndASegmentThatRunsIntoTheNextIsMarkedReportedAndWarnedAbout)
+{
+    makeMp3(musicFolder(), "short.mp3"); // plays 1 second
+    const QString longFile = makeMp3(musicFolder(), "long.mp3");
+    ASSERT_TRUE(QFile::resize(longFile, 16000 * 90)); // 128 kbit/s: about 90 seconds
+    const qint32 longSeconds = DurationCache::shared().duration(longFile).value_or(0);
+    ASSERT_GT(longSeconds, 60);
+    open();
+    click("picAggiungiSegmento");
+    addSpot(0, "long.mp3");
+    addSpot(1, "short.mp3");
+    click("picAggiungiSegmento");
+    addSpot(0, "short.mp3");
+
+    QAbstractItemModel* spotGrid = child<QTableView>("grdDettaglio")->model();
+    EXPECT_EQ(spotGrid->index(0, 1).data().toString(), "0:01");
+    QAbstractItemModel* segmentGrid = child<QTableView>("grdSegmenti")->model();
+    const int lengthColumn = segmentGrid->columnCount() - 1;
+    EXPECT_EQ(segmentGrid->index(0, lengthColumn).data().toString(),
+              durationText(longSeconds + 1) + "  \u26A0 " + T("9400006"));
+    EXPECT_EQ(segmentGrid->index(1, lengthColumn).data().toString(), "0:01");
+    EXPECT_EQ(text("lblDurataGiorno"), T("9400007") + " : " + durationText(longSeconds + 2));
+
+    const QString sentence = "T9400008 " + QTime(0, 0).addSecs(longSeconds + 1).toString("HH.mm.ss") + " 00.01";
+    dialogs->answer(Answer::No); // go back
+    click("picSave");
+    ASSERT_EQ(dialogs->prompts().size(), 1);
+    EXPECT_EQ(dialogs->prompts().first().title, T("9400009"));
+    EXPECT_EQ(dialogs->prompts().first().text, T("9400015") + "\r\n00.00: " + sentence);
+    EXPECT_EQ(dialogs->prompts().first().buttonTexts, (QStringList{T("9400016"), T("9400014")}));
+    EXPECT_FALSE(closed());
+    EXPECT_TRUE(rowsOf(savedDb(), "SELECT * FROM [HEAD]", "StartTime").isEmpty());
+
+    dialogs->answer(Answer::Yes).answer(Answer::No); // save anyway; leave the files where they are
+    click("picSave");
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(dialogs->titles().mid(1), (QStringList{T("9400009"), T("0140035")})) << "one warning per save";
+    const QString page = QString::fromUtf8(bytesOf(projectFile("Scheduler.htm")));
+    EXPECT_TRUE(page.contains("<FONT COLOR='Red'>" + sentence + "</FONT>")) << page.toStdString();
+}
+
 // ---- keys, headers, Tab order, size ----
 
 TEST_F(EditingTest, EnterPressesTheFocusedButtonElseSavesButNotInAList)
@@ -325,9 +370,10 @@ TEST_F(EditingTest, GridHeadersAreWordsInTheUsersLanguage)
     QStringList segmentHeaders = {T("9400001")};
     for (int k = 1; k <= kSpotPlaces; ++k)
         segmentHeaders << T("9400002") + " " + QString::number(k);
+    segmentHeaders << T("9400005");
     EXPECT_EQ(gridHeaders("grdSegmenti"), segmentHeaders);
     click("picAggiungiSegmento");
-    EXPECT_EQ(gridHeaders("grdDettaglio"), (QStringList{T("9400003"), T("9400004")}));
+    EXPECT_EQ(gridHeaders("grdDettaglio"), (QStringList{T("9400003"), T("9400005"), T("9400004")}));
 }
 
 TEST_F(EditingTest, TabGoesFromTheDayThroughTheMp3AreaTheSegmentsAndTheSpotsToTheButtons)
