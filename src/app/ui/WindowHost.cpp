@@ -30,11 +30,8 @@ public:
     {
         runOnGuiThread([&] { m_window = make(); }, true);
     }
-    ~CancellingReporter() override
-    {
-        ProgressReporter* window = m_window.release();
-        runOnGuiThread([window] { delete window; }, true);
-    }
+    // Closed on the window's thread once the steps queued before have been shown.
+    ~CancellingReporter() override { runOnGuiThread([this] { m_window.reset(); }, true); }
     bool step(int index, const QString& itemName) override
     {
         runOnGuiThread(

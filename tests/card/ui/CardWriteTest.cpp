@@ -484,9 +484,11 @@ TEST_F(CardWriteTest, RewritingAnUnchangedProjectWritesNothingAndAChangedFileOnl
     EXPECT_EQ(changed.filesWritten, 1);
     EXPECT_EQ(changed.filesUnchanged, files - 1);
     EXPECT_EQ(cardContents().value("P01-002.mp3"), "MP3-W");
-    for (const QString& name : cardContents().keys())
-        if (name != "P01-002.mp3")
+    for (const QString& name : cardContents().keys()) {
+        if (name != "P01-002.mp3") {
             EXPECT_EQ(QFileInfo(cardFolder() + name).lastModified().toUTC(), marked) << name.toStdString();
+        }
+    }
 }
 
 TEST_F(CardWriteTest, ManyFilesOntoACardHoldingManyOthersInAnyCase)
