@@ -22,8 +22,7 @@ void runOnGuiThread(const std::function<void()>& call, bool wait)
 }
 
 // A copy window's Cancel is the operation's Cancel. Made, driven and closed on the window's
-// thread; from a worker thread each step is queued and the worker learns of a Cancel at its next
-// step.
+// thread; from a worker thread each step waits for the window, the bytes are queued.
 class CancellingReporter : public ProgressReporter {
 public:
     CancellingReporter(std::function<std::unique_ptr<ProgressReporter>()> make, OperationHost& host) : m_host(host)
@@ -32,6 +31,7 @@ public:
     }
     // Closed on the window's thread once the steps queued before have been shown.
     ~CancellingReporter() override { runOnGuiThread([this] { m_window.reset(); }, true); }
+    // Waits for the window, so a Cancel stops the copy before the next file, as on the window's thread.
     bool step(int index, const QString& itemName) override
     {
         runOnGuiThread(
@@ -41,7 +41,7 @@ public:
                     m_host.cancel();
                 }
             },
-            false);
+            true);
         return !m_cancelled;
     }
     void bytes(qint64 done, qint64 total) override
