@@ -475,13 +475,24 @@ void CardWriter::verify()
     if (m_request.beforeVerify)
         m_request.beforeVerify(m_request.cardPath);
     m_outcome.verification = CardWriteOutcome::Verification::Passed;
-    for (const CopyPair& pair : std::as_const(m_copied)) {
-        const QString difference = compareCardFile(pair.source, m_card, ExtractFileName(pair.destination));
-        if (difference.isEmpty())
-            continue;
-        m_outcome.verification = CardWriteOutcome::Verification::Failed;
-        m_outcome.problems.append({ExtractFileName(pair.destination), difference, false, true});
-        logLine("Card write: read back " + pair.destination + ": " + difference);
+    // The files are read again from the card a batch at a time, the reads of a batch all under way
+    // together, so many small files do not each wait for the card in turn.
+    constexpr qsizetype kBatch = 64;
+    for (qsizetype first = 0; first < m_copied.size(); first += kBatch) {
+        const QList<CopyPair> batch = m_copied.mid(first, kBatch);
+        QStringList names;
+        for (const CopyPair& pair : batch)
+            names << ExtractFileName(pair.destination);
+        rereadFromCard(m_card, names);
+        for (const CopyPair& pair : batch) {
+            const QString name = ExtractFileName(pair.destination);
+            const QString difference = compareCardFile(pair.source, m_card, name, false);
+            if (difference.isEmpty())
+                continue;
+            m_outcome.verification = CardWriteOutcome::Verification::Failed;
+            m_outcome.problems.append({name, difference, false, true});
+            logLine("Card write: read back " + pair.destination + ": " + difference);
+        }
     }
 }
 

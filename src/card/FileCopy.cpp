@@ -129,6 +129,15 @@ int writeWhole(Source& source, int out, Sync sync)
     return sync == Sync::EachFile && ::fsync(out) != 0 ? errno : 0;
 }
 
+// Two buffers for comparing files, made once per thread (filling new ones for every small file
+// would cost more than reading it).
+std::pair<std::vector<char>, std::vector<char>>& compareBuffers()
+{
+    thread_local std::pair<std::vector<char>, std::vector<char>> buffers{std::vector<char>(kCopyBuffer),
+                                                                        std::vector<char>(kCopyBuffer)};
+    return buffers;
+}
+
 // True when `count` bytes at `offset` read whole from both files are equal.
 bool sameBlock(int a, int b, off_t offset, size_t count, std::vector<char>& bufferA, std::vector<char>& bufferB)
 {
@@ -147,8 +156,8 @@ bool holdsSameBytes(int folder, const QByteArray& name, const Source& source)
     const Descriptor target(::openat(folder, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (!target.isOpen())
         return false;
-    constexpr off_t kBlock = 1 << 20;
-    std::vector<char> a(kBlock), b(kBlock);
+    constexpr off_t kBlock = off_t(kCopyBuffer);
+    auto& [a, b] = compareBuffers();
     for (off_t offset = 0; offset < info.st_size; offset += kBlock)
         if (!sameBlock(source.file.get(), target.get(), offset, size_t(std::min(kBlock, info.st_size - offset)), a, b))
             return false;
@@ -292,7 +301,21 @@ QString copyFileToCard(const QString& source, const CardRoot& card, const QStrin
     return error ? systemReason(error) : QString();
 }
 
-QString compareCardFile(const QString& source, const CardRoot& card, const QString& name)
+void rereadFromCard(const CardRoot& card, const QStringList& names)
+{
+    const Descriptor folder(card.open());
+    if (!folder.isOpen())
+        return;
+    for (const QString& name : names) {
+        const Descriptor file(::openat(folder.get(), QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (!file.isOpen())
+            continue;
+        ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_DONTNEED);
+        ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_WILLNEED);
+    }
+}
+
+QString compareCardFile(const QString& source, const CardRoot& card, const QString& name, bool fromCard)
 {
     Source from;
     if (const int error = openSource(source, from, O_NONBLOCK))
@@ -308,10 +331,11 @@ QString compareCardFile(const QString& source, const CardRoot& card, const QStri
         return systemReason(errno);
     // The file has been flushed: its cached pages are clean and can go, so the reads below come
     // from the card itself.
-    ::posix_fadvise(target.get(), 0, 0, POSIX_FADV_DONTNEED);
+    if (fromCard)
+        ::posix_fadvise(target.get(), 0, 0, POSIX_FADV_DONTNEED);
     if (info.st_size != from.info.st_size)
         return QObject::tr("%1 bytes on the card, %2 in the project").arg(info.st_size).arg(from.info.st_size);
-    std::vector<char> a(kCopyBuffer), b(kCopyBuffer);
+    auto& [a, b] = compareBuffers();
     for (off_t offset = 0; offset < info.st_size; offset += off_t(kCopyBuffer)) {
         const size_t count = size_t(std::min<off_t>(off_t(kCopyBuffer), info.st_size - offset));
         if (!sameBlock(from.file.get(), target.get(), offset, count, a, b))

@@ -92,7 +92,11 @@ QString copyOneFile(const QString& source, const QString& destination, Durabilit
 // otherwise the system's reason.
 QString copyFileToCard(const QString& source, const CardRoot& card, const QString& name, bool knownToDiffer = false);
 
-// The card's file `name` holds exactly the bytes of `source`, read from the card itself rather than
-// from the page cache where the system allows: empty text, otherwise how it differs or why it
-// cannot be read.
-QString compareCardFile(const QString& source, const CardRoot& card, const QString& name);
+// The card's file `name` holds exactly the bytes of `source`: empty text, otherwise how it differs
+// or why it cannot be read. With `fromCard` its cached pages are dropped first, so it is read from
+// the card itself where the system allows.
+QString compareCardFile(const QString& source, const CardRoot& card, const QString& name, bool fromCard = true);
+// Drops the cached pages of the card's files `names` and starts reading them all from the card at
+// once, so that comparing them (compareCardFile without `fromCard`) does not wait for each file in
+// turn. The files must have been flushed.
+void rereadFromCard(const CardRoot& card, const QStringList& names);
