@@ -5,7 +5,6 @@
 #include "app/Language.h"
 #include "app/Log.h"
 #include "app/ProgramFolder.h"
-#include "app/RowSet.h"
 #include "app/Operation.h"
 #include "card/FileCopy.h"
 #include "card/DiskSpace.h"
@@ -18,6 +17,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QSqlError>
 
 #include <cerrno>
 #include <dirent.h>
@@ -85,7 +85,7 @@ private:
     void fixedFile(CardWritePlan::Step& step, const QString& name, bool required);
     void matching(CardWritePlan::Step& step, const QStringList& patterns, bool withoutLocalPlaylists = false);
     void plan(const QString& source, const QString& cardName);
-    bool planRowFiles(const char* database, const QString& select);
+    bool planRowFiles(const char* database, const QString& orderBy);
     // The file to copy for a row: the project folder's file named by its card name, else its own
     // file, else the project folder's file of its own name; empty when none exists.
     QString sourceOf(const QString& alias, const QString& filePath, const QString& fileName) const;
@@ -129,31 +129,35 @@ void CardPlanner::leaveOut(const QString& database, const QString& name, const Q
     logLine("Card write: row of " + database + " left out: " + name + " (" + reason + ")");
 }
 
-bool CardPlanner::planRowFiles(const char* database, const QString& select)
+bool CardPlanner::planRowFiles(const char* database, const QString& orderBy)
 {
     if (!m_projectEntries.contains(QString(database).toCaseFolded()))
         return true;
     // A database that cannot be read names files that would be missing from the card unseen.
     const QString file = projectPath(database);
+    // Read only, in one pass: a plain query rather than an editable row set.
     DbConnection connection("card-write");
-    RowSet rows;
-    if (!connection.open(file) || !rows.open(connection, select)) {
+    const QList<QVariantList> rows = connection.open(file)
+        ? connection.queryRows("SELECT [Alias],[FileName],[FilePath] FROM [List] ORDER BY " + orderBy)
+        : QList<QVariantList>();
+    if (!connection.isOpen() || connection.lastError().type() != QSqlError::NoError) {
         m_plan.problems.append({ExtractFileName(file), connection.lastError().text(), true});
         return true;
     }
-    for (rows.moveFirst(); rows.hasCurrentRow(); rows.moveNext()) {
-        const QString alias = rows.value("Alias").toString();
-        const QString fileName = rows.value("FileName").toString();
+    for (const QVariantList& row : rows) {
+        const QString alias = row[0].toString();
+        const QString fileName = row[1].toString();
+        const QString filePath = row[2].toString();
         if (!isUsableCardRow(alias, fileName)) {
             leaveOut(database, alias.isEmpty() ? fileName : alias,
                      QObject::tr("the card name or the file name is not a plain file name"));
             continue;
         }
-        const QString source = sourceOf(alias, rows.value("FilePath").toString(), fileName);
+        const QString source = sourceOf(alias, filePath, fileName);
         if (source.isEmpty()) {
             // An input association is named by its file name, a playlist or schedule row by its path.
             const bool inputRow = QString(database) == kInputDatabase;
-            m_plan.missingFile = inputRow ? fileName : AddBackslash(rows.value("FilePath").toString()) + fileName;
+            m_plan.missingFile = inputRow ? fileName : AddBackslash(filePath) + fileName;
             return false;
         }
         plan(source, alias);
@@ -198,11 +202,11 @@ CardWritePlan CardPlanner::run()
 
     if (m_request.analyzer)
         plan(AddBackslash(m_request.programFolder) + "Analyzer.mp3", "Analyzer.mp3");
-    const QString everyRow = "SELECT * FROM [List] ORDER BY [NPlaylist],[Pos] ASC";
+    const QString everyRow = "[NPlaylist],[Pos] ASC";
     // Each input association has a card name of its own: a file used by two combinations goes to
     // the card twice, once under each name.
     const bool found = (!m_request.player.hasInputs()
-                        || planRowFiles(kInputDatabase, "SELECT * FROM [List] ORDER BY [Pos] ASC"))
+                        || planRowFiles(kInputDatabase, "[Pos] ASC"))
         && planRowFiles(kPlaylistDatabase, everyRow) && planRowFiles(kSchedulerDatabase, everyRow);
     if (!found)
         m_plan.steps.last().files.clear();
@@ -337,7 +341,10 @@ void CardWriter::resolve()
             // up with two spellings of one file.
             CopyPair pair{file.source, cardPath(onCard ? existing->name : file.cardName)};
             const bool sameSize = onCard && existing->regular && existing->size == fileSize(file.source);
-            if (sameSize && !written.contains(key) && compareCardFile(file.source, m_card, existing->name).isEmpty()) {
+            // Read through the page cache: pages cached from this card are what it holds (a card
+            // changed elsewhere has been unmounted, which empties them).
+            if (sameSize && !written.contains(key)
+                && compareCardFile(file.source, m_card, existing->name, false).isEmpty()) {
                 ++m_outcome.filesUnchanged;
                 continue;
             }
