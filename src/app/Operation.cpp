@@ -1,5 +1,7 @@
 #include "app/Operation.h"
 
+#include "app/Language.h"
+
 #include <QStringList>
 #include <cstdio>
 #include <utility>
@@ -67,6 +69,30 @@ QStringList OperationReport::lines() const
     for (const OperationProblem& problem : problems)
         lines << (problem.reason.isEmpty() ? problem.file : problem.file + ": " + problem.reason);
     return lines;
+}
+
+QString formatSize(qint64 bytes, const QLocale& locale)
+{
+    static const char* const units[] = {"bytes", "KB", "MB", "GB", "TB"};
+    if (bytes < 1024)
+        return locale.toString(bytes) + " " + units[0];
+    double value = double(bytes);
+    int unit = 0;
+    while (value >= 1024 && unit < 4) {
+        value /= 1024;
+        ++unit;
+    }
+    return locale.toString(value, 'f', 1) + " " + units[unit];
+}
+
+QString describeCopyProgress(qint64 done, qint64 total, qint64 elapsedMs)
+{
+    QString left = "?";
+    if (done > 0 && elapsedMs > 0) {
+        const qint64 seconds = qint64(double(total - done) * double(elapsedMs) / double(done) / 1000.0 + 0.5);
+        left = seconds >= 60 ? QString("%1 min %2 s").arg(seconds / 60).arg(seconds % 60) : QString("%1 s").arg(seconds);
+    }
+    return GetString("9200007").arg(formatSize(done), formatSize(total), left);
 }
 
 namespace {

@@ -5,10 +5,16 @@
 // each implement the host; tests script one. The operation itself never opens a window.
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QEventLoop>
+#include <QThread>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 class ProgressWindow;
 
@@ -57,6 +63,8 @@ public:
     // Reports that item `index` (0-based) of the total is being worked on. Returns false once
     // the user has cancelled.
     virtual bool step(int index, const QString& itemName) = 0;
+    // Bytes copied so far of the bytes the operation copies, after each file.
+    virtual void bytes(qint64 /*done*/, qint64 /*total*/) {}
 };
 
 class OperationHost {
@@ -74,6 +82,7 @@ public:
     // The work goes on without a window to show it (the busy pointer in a window).
     virtual void setBusy(bool /*busy*/) {}
 
+    // Safe from any thread: a window's Cancel reaches an operation that runs on a worker thread.
     bool cancelled() const { return m_cancelled; }
     void cancel() { m_cancelled = true; }
     void resetCancel() { m_cancelled = false; }
@@ -86,8 +95,35 @@ public:
                       Answer defaultAnswer = Answer::None);
 
 private:
-    bool m_cancelled = false;
+    std::atomic<bool> m_cancelled = false;
 };
+
+// Runs `work` (an operation with its host, or any part of one) on a thread of its own while the
+// calling thread goes on processing its events, and returns what it returns. On the window's
+// thread the windows keep painting and Cancel stays live; the host must then be one that can be
+// used from the worker thread (WindowHost and TerminalHost are). Database connections belong to
+// the thread that opened them: do the database work before or after, and only the copy inside.
+template <typename Work>
+auto runOffThread(Work work) -> decltype(work())
+{
+    using Result = decltype(work());
+    std::optional<std::conditional_t<std::is_void_v<Result>, bool, Result>> result;
+    QEventLoop loop;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        if constexpr (std::is_void_v<Result>) {
+            work();
+            result = true;
+        } else {
+            result = work();
+        }
+    }));
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    thread->start();
+    loop.exec();
+    thread->wait();
+    if constexpr (!std::is_void_v<Result>)
+        return std::move(*result);
+}
 
 // The busy state for a scope.
 class HostBusy {
@@ -111,6 +147,7 @@ struct OperationProblem {
         RowLeftOut,  // a database row whose names cannot be used
         NotDeleted,  // a file that could not be deleted
         Unreachable, // the card or folder itself cannot be used
+        Differs,     // written, but read back with other bytes than its source
     };
     Kind kind = Kind::NotCopied;
     QString file;
@@ -137,6 +174,12 @@ struct OperationReport {
     // Each problem as one line: the file, then the reason after ": " when there is one.
     QStringList lines() const;
 };
+
+// A size for people: "312.4 MB", "236.9 GB" (units of 1024), with the locale's decimal point.
+QString formatSize(qint64 bytes, const QLocale& locale = QLocale());
+// "135.2 MB of 300.0 MB, 12 s left": a copy's progress after `elapsedMs`; the time left is
+// estimated from the rate so far.
+QString describeCopyProgress(qint64 done, qint64 total, qint64 elapsedMs);
 
 // A warning that the logic gives outside any operation (a settings or language file that cannot be
 // read). It goes to the installed receiver: the window shows a message box, the command line and

@@ -11,7 +11,7 @@ namespace {
 constexpr SubCommand kSubCommands[] = {
     {"info", "[--json] FILE...", runInfoCommand},
     {"cards", "", runCardsCommand},
-    {"write-card", "PROJECT_FOLDER CARD_FOLDER", runWriteCardCommand},
+    {"write-card", "PROJECT_FOLDER CARD_FOLDER [CARD_FOLDER...] [--no-verify]", runWriteCardCommand},
     {"read-card", "CARD_FOLDER [NAME]", runReadCardCommand},
     {"check", "PROJECT_FOLDER [--card CARD_FOLDER] [--json]", runCheckCommand},
 };

@@ -16,6 +16,9 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <memory>
+#include <vector>
+
 int runCardsCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     if (!args.isEmpty()) {
@@ -34,56 +37,84 @@ int runCardsCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
-int runWriteCardCommand(const QStringList& args, QTextStream&, QTextStream& err)
-{
-    const QString program = "orvel write-card";
-    if (args.size() != 2) {
-        err << "usage: orvel write-card PROJECT_FOLDER CARD_FOLDER\n";
-        return 2;
-    }
-    const QString projectFolder = QDir::cleanPath(QFileInfo(args[0]).absoluteFilePath());
-    if (!isProjectFolder(projectFolder)) {
-        err << program << ": " << args[0] << " is not a project folder (it must hold Config.txt and Config.cfg)\n";
-        return 2;
-    }
-    chooseLanguage();
-    TerminalHost host(err, program);
-    ProjectRecord project;
-    ProjectFiles(projectFolder).readSettings(project);
-    const CardWriteRequest request =
-        CardWriteRequest::forProject(project, AddBackslash(QFileInfo(args[1]).absoluteFilePath()));
-    const CardWriteOutcome outcome = writeCard(request, host);
-    OperationReport report = outcome.report();
-    report.problems.removeIf([](const OperationProblem& p) { return p.kind == OperationProblem::Kind::Missing; });
-    host.writeReport(report); // a missing file has been named by its notice already
-    err.flush();
-    return outcome.succeeded() ? 0 : 1;
-}
-
 namespace {
 
-// Why a read-back did not complete, in the program's own words.
-QStringList readBackFailure(const CardReadBack& result)
+// The command's words: the project folder, the cards and the options.
+struct WriteCardArguments {
+    QString projectFolder;
+    QStringList cards;
+    bool verify = true;
+    bool valid = false;
+};
+
+WriteCardArguments parseWriteCard(const QStringList& args)
 {
-    using S = CardReadBack::Status;
-    switch (result.status) {
-    case S::NoProjectFile: return {GetString("0090018") + "'config.cfg'", GetString("0090019")};
-    case S::EmptyName: return {GetString("0090018") + "'config.cfg'"};
-    case S::NameNotUsable: return {GetString("0080012") + " '" + result.name + "'"};
-    case S::NameInUse: return {GetString("0030010") + " '" + result.name + "'"};
-    case S::FolderNotCreated:
-        return {GetString("0080007"), GetString("0080009") + ":" + QString::number(result.errorNumber) + " "
-                    + result.errorText};
-    case S::CopyFailed: return QStringList{GetString("0080013")} + describeReadBackFailures(result.failures);
-    case S::Cancelled: return {GetString("0080011")};
-    case S::NotAProject: return {GetString("0090018") + missingFileName(result.check), GetString("0090019")};
-    case S::DatabaseNotUsable: return {GetString("0080014") + " " + result.database};
-    case S::Done: break;
+    WriteCardArguments parsed;
+    QStringList folders;
+    for (const QString& arg : args) {
+        if (arg == "--no-verify")
+            parsed.verify = false;
+        else if (arg.startsWith("--"))
+            return parsed;
+        else
+            folders << arg;
     }
-    return {};
+    if (folders.size() < 2)
+        return parsed;
+    parsed.projectFolder = folders.takeFirst();
+    parsed.cards = folders;
+    parsed.valid = true;
+    return parsed;
 }
 
 } // namespace
+
+int runWriteCardCommand(const QStringList& args, QTextStream&, QTextStream& err)
+{
+    const QString program = "orvel write-card";
+    const WriteCardArguments parsed = parseWriteCard(args);
+    if (!parsed.valid) {
+        err << "usage: orvel write-card PROJECT_FOLDER CARD_FOLDER [CARD_FOLDER...] [--no-verify]\n";
+        return 2;
+    }
+    const QString projectFolder = QDir::cleanPath(QFileInfo(parsed.projectFolder).absoluteFilePath());
+    if (!isProjectFolder(projectFolder)) {
+        err << program << ": " << parsed.projectFolder << " is not a project folder (it must hold Config.txt and Config.cfg)\n";
+        return 2;
+    }
+    chooseLanguage();
+    ProjectRecord project;
+    ProjectFiles(projectFolder).readSettings(project);
+    QList<CardWriteRequest> requests;
+    for (const QString& card : parsed.cards) {
+        CardWriteRequest request = CardWriteRequest::forProject(project, AddBackslash(QFileInfo(card).absoluteFilePath()));
+        request.verify = parsed.verify;
+        requests << request;
+    }
+    // One card keeps the plain "orvel write-card: " lines; with several each line names its card.
+    const bool several = requests.size() > 1;
+    std::vector<std::unique_ptr<TerminalHost>> hosts;
+    for (const CardWriteRequest& request : requests) {
+        hosts.push_back(std::make_unique<TerminalHost>(err, several ? program + ": " + request.cardPath : program));
+        hosts.back()->setShowsCopyProgress(standardErrorIsTerminal());
+    }
+    const QList<CardWriteOutcome> outcomes = writeCards(requests, [&](int card) -> OperationHost& { return *hosts[size_t(card)]; });
+    bool allWritten = true;
+    for (qsizetype i = 0; i < outcomes.size(); ++i) {
+        OperationReport report = outcomes[i].report();
+        // a missing file has been named by its notice already
+        report.problems.removeIf([](const OperationProblem& p) { return p.kind == OperationProblem::Kind::Missing; });
+        hosts[size_t(i)]->writeReport(report);
+        allWritten = allWritten && outcomes[i].succeeded();
+    }
+    if (several) {
+        TerminalHost summary(err, program);
+        for (const CardWriteOutcome& outcome : outcomes)
+            summary.say(outcome.summary());
+    }
+    err.flush();
+    return allWritten ? 0 : 1;
+}
 
 int runReadCardCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
@@ -107,8 +138,9 @@ int runReadCardCommand(const QStringList& args, QTextStream& out, QTextStream& e
         result.status = CardReadBack::Status::NameNotUsable; // a blank NAME is refused, not taken as none
     else
         result = readCardBack(card, AppSettings.ProjectsDir, args.value(1), host);
-    for (const QString& line : readBackFailure(result))
-        err << program << ": " << line << '\n';
+    for (const QString& line : describeReadBack(result).terminalLines())
+        if (!line.isEmpty())
+            err << program << ": " << line << '\n';
     if (!result.skippedRows.isEmpty())
         err << program << ": " << GetString("0040069") << '\n' << result.skippedRows.join('\n') << '\n';
     err.flush();

@@ -40,7 +40,7 @@ OperationReport eraseCard(OperationHost& host, const QString& cardPath)
     OperationReport report;
     const QString title = GetString("0040027");
     if (host.messageBox(MessageIcon::Question, MessageButtons::YesNo, title,
-                        GetString("0040024") + " " + cardPath + "  ?", Answer::No) != Answer::Yes
+                        GetString("0040024") + "\r\n" + cardPath + " ?", Answer::No) != Answer::Yes
         || host.messageBox(MessageIcon::Question, MessageButtons::YesNo, title,
                            GetString("0040025") + " " + cardPath + "\r\n" + GetString("0040026"), Answer::No)
             != Answer::Yes) {
@@ -60,6 +60,7 @@ OperationReport eraseCard(OperationHost& host, const QString& cardPath)
     } else if (!outcome.failed.isEmpty()) {
         report.status = OperationReport::Status::Incomplete;
     }
-    host.messageBox(MessageIcon::Warning, MessageButtons::Ok, GetString("0040028"), GetString(eraseResultCode(outcome)));
+    host.messageBox(outcome.succeeded() ? MessageIcon::Information : MessageIcon::Warning, MessageButtons::Ok,
+                    GetString("0040028"), GetString(eraseResultCode(outcome)));
     return report;
 }

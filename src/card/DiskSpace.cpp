@@ -29,6 +29,24 @@ double GetDiskSpace(const QString& path)
 #endif
 }
 
+VolumeRoom volumeRoom(const QString& path)
+{
+    VolumeRoom room;
+#if defined(Q_OS_UNIX)
+    struct statvfs volume {};
+    if (path.isEmpty() || statvfs(QFile::encodeName(path).constData(), &volume) != 0)
+        return room;
+    room.freeBytes = qint64(volume.f_bavail) * qint64(volume.f_frsize);
+    room.blockSize = qint64(volume.f_frsize);
+#else
+    const QStorageInfo volume(path);
+    if (volume.isValid())
+        room.freeBytes = volume.bytesAvailable();
+    room.blockSize = volume.blockSize();
+#endif
+    return room;
+}
+
 QString flushFileSystem(const QString& folder)
 {
 #if defined(Q_OS_LINUX)

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <numeric>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -24,6 +25,16 @@ namespace {
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 bool isLackOfSpace(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// The kernel cannot copy between these two files by itself.
+bool isNoKernelCopy(int error)
+{
+    return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL || error == EBADF;
+}
+
+constexpr size_t kCopyBuffer = 4 << 20;
+
+enum class Sync { EachFile, Later };
 
 // A file descriptor, closed when it goes.
 class Descriptor {
@@ -59,9 +70,9 @@ struct Source {
     struct stat info {};
 };
 
-int openSource(const QString& path, Source& source)
+int openSource(const QString& path, Source& source, int flags = 0)
 {
-    source.file = Descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    source.file = Descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | flags));
     if (!source.file.isOpen())
         return errno;
     if (::fstat(source.file.get(), &source.info) != 0)
@@ -69,10 +80,10 @@ int openSource(const QString& path, Source& source)
     return S_ISDIR(source.info.st_mode) ? EISDIR : 0;
 }
 
-// 0, or the error of the read or write that failed.
-int copyBytes(int in, int out)
+// Reads and writes through a large buffer: 0, or the error of the read or write that failed.
+int copyThroughBuffer(int in, int out)
 {
-    std::vector<char> buffer(1 << 20);
+    thread_local std::vector<char> buffer(kCopyBuffer);
     for (;;) {
         const ssize_t got = ::read(in, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
@@ -88,14 +99,43 @@ int copyBytes(int in, int out)
     }
 }
 
-// The whole source into `out`, with the source's modification time, synced to the device.
-int writeWhole(Source& source, int out)
+// 0, or the error of the copy. The kernel copies by itself where it can (same file system, or one
+// that supports copies across file systems); otherwise the bytes pass through a buffer.
+int copyBytes(int in, int out, off_t size)
 {
-    if (const int error = copyBytes(source.file.get(), out))
+    off_t done = 0;
+    while (done < size) {
+        const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, size_t(size - done), 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied <= 0) {
+            if (copied < 0 && !isNoKernelCopy(errno))
+                return errno;
+            break; // nothing copied by the kernel (or the file grew shorter): the buffer takes the rest
+        }
+        done += copied;
+    }
+    return copyThroughBuffer(in, out);
+}
+
+// The whole source into `out`, with the source's modification time; synced to the device when
+// `sync` says so (a card is flushed once, after all its files).
+int writeWhole(Source& source, int out, Sync sync)
+{
+    if (const int error = copyBytes(source.file.get(), out, source.info.st_size))
         return error;
     const timespec times[2] = {{0, UTIME_OMIT}, source.info.st_mtim};
     ::futimens(out, times); // a file system without times still holds the bytes
-    return ::fsync(out) == 0 ? 0 : errno;
+    return sync == Sync::EachFile && ::fsync(out) != 0 ? errno : 0;
+}
+
+// Two buffers for comparing files, made once per thread (filling new ones for every small file
+// would cost more than reading it).
+std::pair<std::vector<char>, std::vector<char>>& compareBuffers()
+{
+    thread_local std::pair<std::vector<char>, std::vector<char>> buffers{std::vector<char>(kCopyBuffer),
+                                                                        std::vector<char>(kCopyBuffer)};
+    return buffers;
 }
 
 // True when `count` bytes at `offset` read whole from both files are equal.
@@ -116,8 +156,8 @@ bool holdsSameBytes(int folder, const QByteArray& name, const Source& source)
     const Descriptor target(::openat(folder, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (!target.isOpen())
         return false;
-    constexpr off_t kBlock = 1 << 20;
-    std::vector<char> a(kBlock), b(kBlock);
+    constexpr off_t kBlock = off_t(kCopyBuffer);
+    auto& [a, b] = compareBuffers();
     for (off_t offset = 0; offset < info.st_size; offset += kBlock)
         if (!sameBlock(source.file.get(), target.get(), offset, size_t(std::min(kBlock, info.st_size - offset)), a, b))
             return false;
@@ -149,7 +189,7 @@ int overwriteInPlace(int folder, const QByteArray& name, Source& source)
     Descriptor out(::openat(folder, name.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
     if (!out.isOpen())
         return errno;
-    int error = writeWhole(source, out.get());
+    int error = writeWhole(source, out.get(), Sync::Later);
     if (!error)
         error = out.close();
     if (error)
@@ -157,13 +197,19 @@ int overwriteInPlace(int folder, const QByteArray& name, Source& source)
     return error;
 }
 
-enum class Target { ProjectFile, CardFile };
+enum class Target {
+    ProjectFile,    // synced before it replaces the older file
+    NewFolderFile,  // a file of a folder made by this copy, flushed with the whole folder at the end
+    CardFile,       // left alone when equal; flushed with the whole card at the end
+    ChangedCardFile // a card file known to differ from the source
+};
 
 // Copies the source to `name` in the open folder: written beside it and renamed over it, so the old
 // file stays whole until the new one is complete. A card file is left alone when it holds the
 // source's bytes already, and overwritten in place when the card has no room for a second copy.
 int copyInto(Source& source, int folder, const QByteArray& name, Target target)
 {
+    const bool toCard = target == Target::CardFile || target == Target::ChangedCardFile;
     if (target == Target::CardFile && holdsSameBytes(folder, name, source))
         return 0;
     struct stat existing {};
@@ -174,7 +220,7 @@ int copyInto(Source& source, int folder, const QByteArray& name, Target target)
     if (!error) {
         if (exists)
             ::fchmod(out.get(), existing.st_mode & 07777); // the replaced file keeps its permissions
-        error = writeWhole(source, out.get());
+        error = writeWhole(source, out.get(), target == Target::ProjectFile ? Sync::EachFile : Sync::Later);
     }
     if (!error)
         error = out.close();
@@ -184,14 +230,14 @@ int copyInto(Source& source, int folder, const QByteArray& name, Target target)
         return 0;
     if (!temporary.isEmpty())
         ::unlinkat(folder, temporary.constData(), 0);
-    if (target == Target::CardFile && exists && S_ISREG(existing.st_mode) && isLackOfSpace(error))
+    if (toCard && exists && S_ISREG(existing.st_mode) && isLackOfSpace(error))
         return overwriteInPlace(folder, name, source);
     return error;
 }
 
 } // namespace
 
-QString copyOneFile(const QString& source, const QString& destination)
+QString copyOneFile(const QString& source, const QString& destination, Durability durability)
 {
     Source from;
     if (const int error = openSource(source, from))
@@ -202,7 +248,8 @@ QString copyOneFile(const QString& source, const QString& destination)
     const Descriptor folder(::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isOpen())
         return systemReason(errno);
-    const int error = copyInto(from, folder.get(), QFile::encodeName(target.fileName()), Target::ProjectFile);
+    const int error = copyInto(from, folder.get(), QFile::encodeName(target.fileName()),
+                               durability == Durability::EachFile ? Target::ProjectFile : Target::NewFolderFile);
     return error ? systemReason(error) : QString();
 }
 
@@ -241,7 +288,7 @@ QString CardRoot::goneBecause() const
     return folder.isOpen() ? QString() : systemReason(errno);
 }
 
-QString copyFileToCard(const QString& source, const CardRoot& card, const QString& name)
+QString copyFileToCard(const QString& source, const CardRoot& card, const QString& name, bool knownToDiffer)
 {
     Source from;
     if (const int error = openSource(source, from))
@@ -249,18 +296,77 @@ QString copyFileToCard(const QString& source, const CardRoot& card, const QStrin
     const Descriptor folder(card.open());
     if (!folder.isOpen())
         return systemReason(errno);
-    const int error = copyInto(from, folder.get(), QFile::encodeName(name), Target::CardFile);
+    const int error = copyInto(from, folder.get(), QFile::encodeName(name),
+                               knownToDiffer ? Target::ChangedCardFile : Target::CardFile);
     return error ? systemReason(error) : QString();
+}
+
+void rereadFromCard(const CardRoot& card, const QStringList& names)
+{
+    const Descriptor folder(card.open());
+    if (!folder.isOpen())
+        return;
+    for (const QString& name : names) {
+        const Descriptor file(::openat(folder.get(), QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (!file.isOpen())
+            continue;
+        ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_DONTNEED);
+        ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_WILLNEED);
+    }
+}
+
+QString compareCardFile(const QString& source, const CardRoot& card, const QString& name, bool fromCard)
+{
+    Source from;
+    if (const int error = openSource(source, from, O_NONBLOCK))
+        return systemReason(error);
+    if (!S_ISREG(from.info.st_mode))
+        return QObject::tr("the project's file is not a regular file and cannot be read again");
+    const Descriptor folder(card.open());
+    if (!folder.isOpen())
+        return systemReason(errno);
+    const Descriptor target(::openat(folder.get(), QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat info {};
+    if (!target.isOpen() || ::fstat(target.get(), &info) != 0)
+        return systemReason(errno);
+    // The file has been flushed: its cached pages are clean and can go, so the reads below come
+    // from the card itself.
+    if (fromCard)
+        ::posix_fadvise(target.get(), 0, 0, POSIX_FADV_DONTNEED);
+    if (info.st_size != from.info.st_size)
+        return QObject::tr("%1 bytes on the card, %2 in the project").arg(info.st_size).arg(from.info.st_size);
+    auto& [a, b] = compareBuffers();
+    for (off_t offset = 0; offset < info.st_size; offset += off_t(kCopyBuffer)) {
+        const size_t count = size_t(std::min<off_t>(off_t(kCopyBuffer), info.st_size - offset));
+        if (!sameBlock(from.file.get(), target.get(), offset, count, a, b))
+            return QObject::tr("the bytes differ from byte %1 on").arg(offset);
+    }
+    return {};
 }
 
 namespace {
 
+qint64 sizeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.st_size) : 0;
+}
+
 // Copies pair by pair with a progress window and Cancel; `copy` returns the reason of a failure.
 // `gone`, when given, tells after every file why the destination has gone; then the copy stops.
 CopyOutcome copyPairs(const QList<CopyPair>& pairs, OperationHost& host, const std::function<QString(const CopyPair&)>& copy,
-                      const std::function<QString()>& gone = {}, const QString& cancelQuestion = {})
+                      const std::function<QString()>& gone = {}, const QString& cancelQuestion = {},
+                      ByteTally* sharedTally = nullptr)
 {
     CopyOutcome outcome;
+    ByteTally ownTally;
+    ByteTally& tally = sharedTally ? *sharedTally : ownTally;
+    std::vector<qint64> sizes;
+    sizes.reserve(size_t(pairs.size()));
+    for (const CopyPair& pair : pairs)
+        sizes.push_back(sizeOf(pair.source));
+    if (!sharedTally)
+        ownTally.total = std::accumulate(sizes.begin(), sizes.end(), qint64(0));
     auto progress = host.beginCopy(GetString("9019001"), static_cast<int>(pairs.size()), cancelQuestion);
     for (qsizetype i = 0; i < pairs.size(); ++i) {
         if (!progress->step(static_cast<int>(i), ExtractFileName(pairs[i].source))) {
@@ -268,6 +374,8 @@ CopyOutcome copyPairs(const QList<CopyPair>& pairs, OperationHost& host, const s
             break;
         }
         const QString error = copy(pairs[i]);
+        tally.done += sizes[size_t(i)];
+        progress->bytes(tally.done, tally.total);
         outcome.cardGone = gone ? gone() : QString();
         if (!outcome.cardGone.isEmpty()) {
             // What went to a card that is no longer there is on no card.
@@ -289,15 +397,19 @@ CopyOutcome copyPairs(const QList<CopyPair>& pairs, OperationHost& host, const s
 
 } // namespace
 
-CopyOutcome CopyFilePairs(const QList<CopyPair>& pairs, OperationHost& host)
+CopyOutcome CopyFilePairs(const QList<CopyPair>& pairs, OperationHost& host, Durability durability)
 {
-    return copyPairs(pairs, host, [](const CopyPair& pair) { return copyOneFile(pair.source, pair.destination); });
+    return copyPairs(pairs, host, [durability](const CopyPair& pair) {
+        return copyOneFile(pair.source, pair.destination, durability);
+    });
 }
 
-CopyOutcome CopyFilePairs(const QList<CopyPair>& pairs, const CardRoot& card, OperationHost& host)
+CopyOutcome CopyFilePairs(const QList<CopyPair>& pairs, const CardRoot& card, OperationHost& host, ByteTally* tally)
 {
     return copyPairs(
         pairs, host,
-        [&card](const CopyPair& pair) { return copyFileToCard(pair.source, card, ExtractFileName(pair.destination)); },
-        [&card] { return card.goneBecause(); }, GetString(kStopCardWriteQuestion));
+        [&card](const CopyPair& pair) {
+            return copyFileToCard(pair.source, card, ExtractFileName(pair.destination), pair.knownToDiffer);
+        },
+        [&card] { return card.goneBecause(); }, GetString(kStopCardWriteQuestion), tally);
 }

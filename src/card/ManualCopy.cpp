@@ -14,7 +14,8 @@ QString formatKb(double kb, const QLocale& locale) { return locale.toString(qRou
 
 QString freeSpaceCaption(const QString& cardPath, const QLocale& locale)
 {
-    return GetString("0180002") + ": " + formatKb(GetDiskSpace(cardPath), locale);
+    const double kb = GetDiskSpace(cardPath);
+    return GetString("0180002") + ": " + formatKb(kb, locale) + " (" + formatSize(qint64(kb * 1024), locale) + ")";
 }
 
 bool cardHolds(const QString& cardPath, const QString& name) { return !findEntryIgnoringCase(cardPath, name).isEmpty(); }

@@ -5,7 +5,6 @@
 #include "app/Helpers.h"
 #include "app/Operation.h"
 #include "card/FileCopy.h"
-#include "card/FileCopy.h"
 
 #include <QLocale>
 #include <QString>
@@ -14,7 +13,8 @@
 
 // "#,###,###,##0" + "Kb" in `locale`: the whole number of Kb with the locale's thousands separators.
 QString formatKb(double kb, const QLocale& locale = QLocale());
-// The free-space label: text "0180002" + ": " + the card's free space.
+// The free-space label: text "0180002" + ": " + the card's free space in Kb, then in a unit for
+// people: "Free space on the memory card: 242,544,500Kb (231.3 GB)".
 QString freeSpaceCaption(const QString& cardPath, const QLocale& locale = QLocale());
 
 // The card already holds a file of that name (names on a card compare without regard to case).

@@ -271,27 +271,11 @@ private:
             add(Kind::CardNotMeasured, m_cardPath, m_cardPath);
             return;
         }
-        const double freeKb = GetDiskSpace(m_cardPath);
-        QHash<QString, QString> copies; // card name (lower case) -> source
-        for (const QString& name : cardProjectFiles(m_folder, m_player))
-            copies.insert(name.toLower(), AddBackslash(m_folder) + name);
-        if (m_project.Analyzer)
-            copies.insert(QStringLiteral("analyzer.mp3"), analyzerFile());
-        for (const NamedFile& row : std::as_const(m_rows))
-            if (!row.source.isEmpty() && isUsableCardRow(row.alias, row.fileName))
-                copies.insert(row.alias.toLower(), row.source);
-        qint64 needed = 0;
-        for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
-            needed += QFileInfo(it.value()).size();
-            const QString onCard = findEntryIgnoringCase(m_cardPath, it.key());
-            if (!onCard.isEmpty())
-                needed -= QFileInfo(AddBackslash(m_cardPath) + onCard).size();
-        }
-        const double neededKb = double(needed) / 1024.0;
-        if (neededKb > freeKb)
+        const CardRoomNeeded room =
+            cardRoomFor(planCardWrite(CardWriteRequest::forProject(m_project, m_cardPath)), m_cardPath);
+        if (!room.fits())
             add(Kind::CardTooSmall, m_cardPath, m_project.ProjectName,
-                QString::number(qint64(neededKb + 0.5)) + " " + GetString("9700022") + ", "
-                    + QString::number(qint64(freeKb)) + " " + GetString("9700023"));
+                GetString("9700022").arg(formatSize(room.needed), formatSize(room.free)));
     }
 
     QString m_folder;

@@ -1,6 +1,9 @@
 #include "project/ProjectLoading.h"
 
+#include "card/DiskSpace.h"
+
 #include "app/Operation.h"
+#include "app/Language.h"
 
 #include "app/Ini.h"
 #include "device/CardReadBack.h"
@@ -207,7 +210,10 @@ CardReadBack copyCardProject(const QString& cardPath, const QString& projectsDir
         return result;
     }
     host.resetCancel();
-    const CopyOutcome copy = CopyFilePairs(cardRootFiles(cardPath, result.folder), host);
+    // The folder is new: its files are flushed together once all are there.
+    CopyOutcome copy = CopyFilePairs(cardRootFiles(cardPath, result.folder), host, Durability::FlushLater);
+    if (const QString error = flushFileSystem(result.folder); !error.isEmpty() && copy.failures.isEmpty())
+        copy.failures.append({cardPath, result.folder, error});
     result.failures = copy.failures;
     if (copy.cancelled || host.cancelled()) {
         result.status = S::Cancelled;
@@ -235,4 +241,87 @@ CardReadBack readCardBack(const QString& cardPath, const QString& projectsDir, c
     if (result.succeeded())
         result.skippedRows = restoreReadBackNames(result.project);
     return result;
+}
+
+OperationReport CardReadBack::report() const
+{
+    using S = Status;
+    OperationReport report;
+    switch (status) {
+    case S::Done: break;
+    case S::Cancelled: report.status = OperationReport::Status::Cancelled; break;
+    case S::NotAProject:
+    case S::DatabaseNotUsable: report.status = OperationReport::Status::Incomplete; break;
+    default: report.status = OperationReport::Status::Failed; break;
+    }
+    for (const CopyFailure& failure : failures)
+        report.add(OperationProblem::Kind::NotCopied, QFileInfo(failure.source).fileName(), failure.reason);
+    if (status == S::FolderNotCreated)
+        report.add(OperationProblem::Kind::Unreachable, folder, errorText);
+    if (status == S::DatabaseNotUsable)
+        report.add(OperationProblem::Kind::Missing, database);
+    return report;
+}
+
+QString ReadBackMessage::windowText() const
+{
+    QStringList all{statement};
+    if (!detail.isEmpty())
+        all << detail;
+    return (all + lines).join("\r\n");
+}
+
+QStringList ReadBackMessage::terminalLines() const
+{
+    return QStringList{detail.isEmpty() ? statement : statement + " " + detail} + lines;
+}
+
+ReadBackMessage describeReadBack(const CardReadBack& result)
+{
+    using S = CardReadBack::Status;
+    ReadBackMessage message;
+    message.title = GetString("0090017");
+    switch (result.status) {
+    case S::Done: return {};
+    case S::NotAProject:
+        message.statement = GetString("0090018") + missingFileName(result.check);
+        message.detail = GetString("0090019");
+        break;
+    case S::NoProjectFile:
+        message.statement = GetString("0090018") + "'config.cfg'";
+        message.detail = GetString("0090019");
+        break;
+    case S::EmptyName: message.statement = GetString("0090018") + "'config.cfg'"; break;
+    case S::NameNotUsable:
+        // The name would become a folder name: one that leaves the projects folder is refused.
+        message.statement = GetString("0080012");
+        message.detail = "'" + result.name + "'";
+        break;
+    case S::NameInUse:
+        message.statement = GetString("0030010");
+        message.detail = "'" + result.name + "'";
+        break;
+    case S::FolderNotCreated:
+        message.title = GetString("0080006");
+        message.statement = GetString("0080007");
+        message.lines = {GetString("0080008"), GetString("0080009") + ":" + QString::number(result.errorNumber),
+                         result.errorText};
+        break;
+    case S::Cancelled:
+        message.title = GetString("0080005");
+        message.statement = GetString("0080011");
+        message.tone = TextTone::Attention;
+        break;
+    case S::CopyFailed:
+        message.title = GetString("0080005");
+        message.statement = GetString("0080013");
+        message.lines = describeReadBackFailures(result.failures);
+        message.tone = TextTone::Attention;
+        break;
+    case S::DatabaseNotUsable:
+        message.statement = GetString("0080014");
+        message.detail = result.database;
+        break;
+    }
+    return message;
 }

@@ -3,6 +3,7 @@
 // card into a new project folder. The loading screen and `orvel read-card` both use these.
 
 #include "app/AppState.h"
+#include "app/Operation.h"
 #include "app/Helpers.h"
 #include "card/FileCopy.h"
 
@@ -91,7 +92,29 @@ struct CardReadBack {
     ProjectRecord project;
     QStringList skippedRows;
     bool succeeded() const { return status == Status::Done; }
+    // The result in the shape every operation reports: each file that did not come back, or the
+    // folder or database that stopped it.
+    OperationReport report() const;
 };
+
+// How a read-back that did not complete is told, for the loading screen's notice and the command
+// line alike: a statement, a detail that belongs to it (a name, a database) and further lines
+// (the files that did not come back).
+struct ReadBackMessage {
+    QString title;
+    QString statement;
+    QString detail;
+    QStringList lines;
+    TextTone tone = TextTone::Normal;
+    bool isEmpty() const { return statement.isEmpty(); }
+    // The notice's text: the detail and every line on lines of their own.
+    QString windowText() const;
+    // One line for the statement with its detail, then the further lines.
+    QStringList terminalLines() const;
+};
+// Empty when the read-back completed (or, NotAProject, when the screen opens the folder to say
+// what it lacks).
+ReadBackMessage describeReadBack(const CardReadBack& result);
 CardReadBack copyCardProject(const QString& cardPath, const QString& projectsDir, const QString& name,
                              OperationHost& host);
 // The whole read-back without windows (the command line): copyCardProject, then the editor's renames.

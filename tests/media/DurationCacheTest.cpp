@@ -121,7 +121,9 @@ TEST(DurationCache, ThreadsShareOneCache)
     for (int t = 0; t < 4; ++t)
         readers.emplace_back([&] {
             for (int round = 0; round < 30; ++round) {
-                const QList<Duration> got = cache.durations(QDir(folder.folder()).entryInfoList(QDir::Files, QDir::Name));
+                // *.mp3 leaves out the writer's temporary file, which a listing may catch half written.
+                const QList<Duration> got =
+                    cache.durations(QDir(folder.folder()).entryInfoList({"*.mp3"}, QDir::Files, QDir::Name));
                 for (qsizetype i = 0; i < got.size(); ++i) {
                     const bool fine = got[i] == Duration(2) || (i == 0 && got[i] == Duration(4));
                     if (!fine)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QCloseEvent>
@@ -113,13 +114,24 @@ public:
     }
     bool step(int index, const QString& itemName) override
     {
-        m_dialog.setLabelText(itemName);
+        if (!m_started.isValid())
+            m_started.start();
+        m_item = itemName;
+        m_dialog.setLabelText(m_bytes.isEmpty() ? itemName : itemName + "\n" + m_bytes);
         m_dialog.setValue(index);
         QCoreApplication::processEvents();
         return !m_dialog.wasCanceled();
     }
+    void bytes(qint64 done, qint64 total) override
+    {
+        m_bytes = describeCopyProgress(done, total, m_started.elapsed());
+        m_dialog.setLabelText(m_item + "\n" + m_bytes);
+    }
 private:
     CopyProgressDialog m_dialog;
+    QElapsedTimer m_started;
+    QString m_item;
+    QString m_bytes;
 };
 
 class WidgetDialogService : public DialogService {

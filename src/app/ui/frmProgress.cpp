@@ -81,11 +81,13 @@ void frmProgress::setShown(bool shown)
     yieldToEvents();
 }
 
-void frmProgress::refresh()
+void frmProgress::refresh() { showProgress(barFraction(), counterText(), counterShown()); }
+
+void frmProgress::showProgress(double fraction, const QString& counter, bool counterShown)
 {
-    m_picBar->setValue(static_cast<int>(barFraction() * kBarSteps + 0.5));
-    m_lblNumFile->setText(counterText());
-    m_lblNumFile->setVisible(counterShown());
+    m_picBar->setValue(static_cast<int>(fraction * kBarSteps + 0.5));
+    m_lblNumFile->setText(counter);
+    m_lblNumFile->setVisible(counterShown);
     yieldToEvents();
 }
 

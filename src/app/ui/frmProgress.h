@@ -20,6 +20,8 @@ public:
     void setOperazione(const QString& text) override;
     void setShown(bool shown) override;
     void Annulla(); // the Cancel button, or Escape
+    // Shows a bar and counter that another ProgressWindow worked out (an operation on a worker thread).
+    void showProgress(double fraction, const QString& counter, bool counterShown);
     bool cancelled() const { return m_cancelled; }
     // Asked (yes/no) before a Cancel takes effect, e.g. while a card is written.
     void setCancelQuestion(const QString& question) { m_cancelQuestion = question; }

@@ -43,16 +43,21 @@ bool writeCardFromEditor(QWidget* editor, const InputDatabaseHandOver& inputs,
         return false;
     writing = true;
 
-    CardWriteRequest request = CardWriteRequest::forProject(Project, CardPath);
-    request.releaseInputDatabase = inputs.release;
-    request.reacquireInputDatabase = inputs.reacquire;
+    const CardWriteRequest request = CardWriteRequest::forProject(Project, CardPath);
     CardWriteOutcome outcome;
     {
         WindowHost host(editor);
         host.setCancelQuestion(GetString(kStopCardWriteQuestion));
         // The progress window blocks the editor while it shows; it is closed with the write.
         host.progressWindow()->setWindowModality(Qt::WindowModal);
-        outcome = writeCard(request, host);
+        // The databases are read here, on the window's thread that owns their connections; only the
+        // copy runs on a worker thread, so the window paints and its Cancel answers meanwhile.
+        if (inputs.release)
+            inputs.release();
+        const CardWritePlan plan = planCardWrite(request);
+        outcome = runOffThread([&] { return writePlannedCard(request, plan, host); });
+        if (inputs.reacquire)
+            inputs.reacquire();
     }
     yieldToEvents();
     if (editor) {
@@ -68,7 +73,8 @@ void eraseCardFromEditor(QWidget* editor, std::function<void()> AggiornaPercorso
     if (!ensureCardChosen(editor, std::move(AggiornaPercorsoMemoryCard)))
         return;
     WindowHost host(editor);
-    eraseCard(host, CardPath);
+    const QString card = CardPath;
+    runOffThread([&] { return eraseCard(host, card); });
 }
 
 void openManualCopy(QWidget* editor, std::function<void()> AggiornaPercorsoMemoryCard)

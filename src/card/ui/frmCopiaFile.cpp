@@ -175,7 +175,8 @@ void frmCopiaFile::AggiungiFile()
     {
         BusyCursor busy;
         WindowHost host(this);
-        failed = copyToCard({{source, AddBackslash(CardPath) + name}}, CardPath, host);
+        const QList<CopyPair> pairs = {{source, AddBackslash(CardPath) + name}};
+        failed = runOffThread([&] { return copyToCard(pairs, CardPath, host); });
         UpdateCardView();
     }
     reportCopyFailures(failed);
@@ -194,7 +195,7 @@ void frmCopiaFile::AggiungiTuttiFiles()
         const QList<CopyPair> pairs = planCopyAll(mp3Folder(), names, CardPath);
         WindowHost host(this);
         if (!pairs.isEmpty())
-            failed = copyToCard(pairs, CardPath, host);
+            failed = runOffThread([&] { return copyToCard(pairs, CardPath, host); });
         UpdateCardView();
     }
     reportCopyFailures(failed);

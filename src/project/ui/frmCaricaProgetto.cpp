@@ -19,6 +19,7 @@
 #include "ui_frmCaricaProgetto.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,8 +28,6 @@
 
 namespace {
 constexpr int kFormNumber = 8;
-
-QString lines(std::initializer_list<QString> parts) { return QStringList(parts).join("\r\n"); }
 
 // The box that names the file a project folder lacks.
 void reportMissingFile(QWidget* owner, ProjectCheck check)
@@ -105,6 +104,9 @@ bool frmCaricaProgetto::OpenProjectFolder()
         reportMissingFile(this, check);
         return false;
     }
+    // A copy read back from a card is named after its own folder, which may not be the card's name.
+    if (LoadSource == 2)
+        Project.ProjectName = QFileInfo(QDir::cleanPath(SelectedFolder)).fileName();
     if (ProjectLockHolder holder; !lockOpenProject(SelectedFolder, &holder)) {
         showMessageBox(this, MessageIcon::Information, MessageButtons::Ok, GetString("0080000"),
                        GetString("0080015") + "\r\n" + holder.describe());
@@ -117,11 +119,6 @@ bool frmCaricaProgetto::OpenProjectFolder()
 }
 
 // ---- reading back from a memory card ----
-
-void frmCaricaProgetto::readBackNotice(const QString& text, TextTone tone)
-{
-    showSiNoNotice(this, GetString("0090017"), text, GetString("0140022"), tone);
-}
 
 void frmCaricaProgetto::LoadFromCard()
 {
@@ -158,7 +155,8 @@ QWidget* frmCaricaProgetto::readBack(const QString& name)
     yieldToEvents();
     setEnabled(false);
     WindowHost host(this);
-    const CardReadBack result = copyCardProject(CardPath, AppSettings.ProjectsDir, name, host);
+    const QString card = CardPath, projects = AppSettings.ProjectsDir;
+    const CardReadBack result = runOffThread([&] { return copyCardProject(card, projects, name, host); });
     setEnabled(true);
     switch (result.status) {
     case S::Done:
@@ -171,30 +169,11 @@ QWidget* frmCaricaProgetto::readBack(const QString& name)
             askForAnotherName(result.name);
             return nullptr;
         }
-        readBackNotice(GetString("0030010"));
         break;
-    case S::NoProjectFile: readBackNotice(GetString("0090018") + "'config.cfg'" + "\r\n" + GetString("0090019")); break;
-    case S::EmptyName: readBackNotice(GetString("0090018") + "'config.cfg'"); break;
-    case S::NameNotUsable:
-        // The name would become a folder name: one that leaves the projects folder is refused.
-        readBackNotice(GetString("0080012") + "\r\n'" + result.name + "'");
-        break;
-    case S::FolderNotCreated:
-        showSiNoNotice(this, GetString("0080006"),
-                       lines({GetString("0080007"), GetString("0080008"),
-                              GetString("0080009") + ":" + QString::number(result.errorNumber), result.errorText}),
-                       GetString("0140022"));
-        break;
-    case S::Cancelled:
-        showSiNoNotice(this, GetString("0080005"), GetString("0080011"), GetString("0140022"), TextTone::Attention);
-        break;
-    case S::CopyFailed:
-        showSiNoNotice(this, GetString("0080005"),
-                       GetString("0080013") + "\r\n" + describeReadBackFailures(result.failures).join("\r\n"),
-                       GetString("0140022"), TextTone::Attention);
-        break;
-    case S::DatabaseNotUsable: readBackNotice(GetString("0080014") + "\r\n" + result.database); break;
+    default: break;
     }
+    const ReadBackMessage message = describeReadBack(result);
+    showSiNoNotice(this, message.title, message.windowText(), GetString("0140022"), message.tone);
     return this;
 }
 

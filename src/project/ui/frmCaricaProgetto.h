@@ -37,7 +37,6 @@ private:
     // it, or reports why not. Returns the screen to show now.
     QWidget* readBack(const QString& name);
     void askForAnotherName(const QString& cardName);
-    void readBackNotice(const QString& text, TextTone tone = TextTone::Normal);
 
     QListWidget* m_lstProgetti = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QProcessEnvironment>
 #include <QTextStream>
 
@@ -122,6 +123,36 @@ TEST_F(CardCommandsTest, WriteCardFailsLoudly)
     EXPECT_EQ(runProgram({"write-card", work.path(), cardFolder()}).status, 2); // not a project folder
 }
 
+TEST_F(CardCommandsTest, SeveralCardsAreWrittenAtOnceAndOneFailingDoesNotStopTheOthers)
+{
+    installEnglish();
+    makePlaylistProject();
+    const QString secondCard = work.path() + "/second card/";
+    QDir().mkpath(secondCard);
+    const QString removedCard = work.path() + "/removed/";
+
+    const CommandResult result = runProgram({"write-card", projectPath(), cardFolder(), removedCard, secondCard});
+
+    EXPECT_EQ(result.status, 1) << result.err.toStdString();
+    const QStringList expected = {"Analyzer.mp3", "Config.cfg", "Config.txt", "Din.gif", "P01-001.mp3",
+                                  "PLAYLIST.M3U", "Shop.htm", "logo.jpg", "playlist.mdb"};
+    EXPECT_EQ(cardContents().keys(), expected);
+    EXPECT_EQ(filesIn(secondCard), cardContents());
+    EXPECT_FALSE(QFileInfo::exists(removedCard));
+    // each card's lines name it; the summary gives each card's result
+    EXPECT_TRUE(result.err.contains("orvel write-card: " + removedCard + ": Unable to write to the memory card"))
+        << result.err.toStdString();
+    for (const QString& card : {cardFolder(), secondCard})
+        EXPECT_TRUE(result.err.contains("orvel write-card: " + card + ": written and verified\n")) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("orvel write-card: " + removedCard + ": "));
+
+    const CommandResult again = runProgram({"write-card", "--no-verify", projectPath(), cardFolder(), secondCard});
+    EXPECT_EQ(again.status, 0) << again.err.toStdString();
+    for (const QString& card : {cardFolder(), secondCard})
+        EXPECT_TRUE(again.err.contains("orvel write-card: " + card + ": written, not verified\n")) << again.err.toStdString();
+    EXPECT_EQ(runProgram({"write-card", "--verify-twice", projectPath(), cardFolder()}).status, 2);
+}
+
 // ---- a card that fails during the write ----
 
 struct CardTrouble {
@@ -129,7 +160,7 @@ struct CardTrouble {
     const char* mountOptions;
     bool writeProtected;
     bool pulledMidWrite;
-    QStringList expectedLines; // after "orvel write-card: "; "%1" stands for the card folder
+    QStringList expectedLines; // patterns after "orvel write-card: "; "%1" stands for the card folder
 };
 
 class CardTroubleTest : public CardCommandsTest, public ::testing::WithParamInterface<CardTrouble> {
@@ -171,9 +202,10 @@ TEST_P(CardTroubleTest, WriteCardNamesEveryFileNotOnTheCardWithTheSystemsReason)
     const CommandResult result = runWrite(card);
 
     EXPECT_EQ(result.status, 1);
-    for (const QString& line : GetParam().expectedLines)
-        EXPECT_TRUE(result.err.contains("orvel write-card: " + QString(line).replace("%1", cardFolder()) + "\n"))
-            << line.toStdString() << "\n" << result.err.toStdString();
+    for (const QString& line : GetParam().expectedLines) {
+        const QRegularExpression pattern("orvel write-card: " + QString(line).replace("%1", QRegularExpression::escape(cardFolder())) + "\n");
+        EXPECT_TRUE(result.err.contains(pattern)) << line.toStdString() << "\n" << result.err.toStdString();
+    }
     const QMap<QString, QString> sources = {{"Analyzer.mp3", program.path("Analyzer.mp3")},
                                             {"P01-001.mp3", musicFolder() + "x.mp3"}};
     const FileMap onCard = cardContents();
@@ -187,7 +219,9 @@ TEST_P(CardTroubleTest, WriteCardNamesEveryFileNotOnTheCardWithTheSystemsReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, CardTroubleTest,
-    ::testing::Values(CardTrouble{"Full", "size=96k", false, false, {"P01-001.mp3: No space left on device"}},
+    ::testing::Values(CardTrouble{"Full", "size=96k", false, false,
+                                  {"%1: The files need [0-9.]+ KB on the memory card, which has [0-9.]+ KB free\\. "
+                                   "Nothing was copied\\."}},
                       CardTrouble{"WriteProtected", "size=96k", true, false, {"%1: Read-only file system"}},
                       CardTrouble{"PulledMidWrite",
                                   "size=512k",

@@ -66,7 +66,8 @@ TEST_F(CardEraseTest, TheButtonAsksTwiceThenErasesAndReports)
 
     const QList<Prompt> prompts = dialogs->prompts();
     ASSERT_EQ(prompts.size(), 3);
-    EXPECT_EQ(prompts[0].text, T("0040024") + " " + cardFolder() + "  ?");
+    // the path on a line of its own, so it is not wrapped inside a word
+    EXPECT_EQ(prompts[0].text, T("0040024") + "\r\n" + cardFolder() + " ?");
     EXPECT_EQ(prompts[1].text, T("0040025") + " " + cardFolder() + "\r\n" + T("0040026"));
     for (int i : {0, 1}) {
         EXPECT_EQ(prompts[i].kind, Prompt::Kind::MessageBox);
@@ -77,7 +78,7 @@ TEST_F(CardEraseTest, TheButtonAsksTwiceThenErasesAndReports)
     }
     EXPECT_EQ(prompts[2].title, T("0040028"));
     EXPECT_EQ(prompts[2].text, T("0040030"));
-    EXPECT_EQ(prompts[2].icon, MessageIcon::Warning);
+    EXPECT_EQ(prompts[2].icon, MessageIcon::Information); // a success is no warning
     EXPECT_EQ(filesIn(cardFolder()).size(), 0);
 }
 

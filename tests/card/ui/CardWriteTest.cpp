@@ -11,7 +11,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
+#include <QDateTime>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
 #include <optional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -146,7 +155,9 @@ TEST_P(CardKindTest, TheCardHoldsExactlyTheLayoutWithTheProjectsBytes)
         EXPECT_EQ(cardContents().value(it.key()), it.value()) << it.key().toStdString();
     EXPECT_TRUE(QDir(cardFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_EQ(notices.captions(), QStringList{T("0070023")});
-    EXPECT_EQ(notices.messages.value(0).text, T("0070024"));
+    // written, then read back and found equal
+    EXPECT_EQ(notices.messages.value(0).text, T("0070024") + "\r\n\r\n" + T("9200003"));
+    EXPECT_EQ(outcome.verification, CardWriteOutcome::Verification::Passed);
     EXPECT_EQ(filesIn(projectPath(), true), projectBefore);
 }
 
@@ -402,7 +413,119 @@ TEST_F(CardWriteTest, TheProbeLeavesNoTestFile)
     EXPECT_FALSE(QFile::exists(cardFolder() + "test.txt"));
 }
 
+// ---- reading back what was written ----
+
+TEST_F(CardWriteTest, AFileChangedOnTheCardAfterWritingIsNamedByTheReadBack)
+{
+    makePlaylistProject();
+    CardWriteRequest request = this->request();
+    QStringList hookCalls;
+    request.beforeVerify = [&](const QString& card) {
+        hookCalls << card;
+        writeBytes(card + "P01-002.mp3", "MP3-Z"); // same size, other bytes
+        writeBytes(card + "PLAYLIST.M3U", "shorter");
+    };
+
+    const CardWriteOutcome outcome = write(request);
+
+    EXPECT_EQ(hookCalls, QStringList{cardFolder()});
+    EXPECT_EQ(outcome.status, CardWriteStatus::Incomplete);
+    EXPECT_EQ(outcome.verification, CardWriteOutcome::Verification::Failed);
+    QStringList differing;
+    for (const CardWriteProblem& problem : outcome.problems) {
+        EXPECT_TRUE(problem.differs) << problem.name.toStdString();
+        differing << problem.name;
+    }
+    differing.sort();
+    EXPECT_EQ(differing, (QStringList{"P01-002.mp3", "PLAYLIST.M3U"}));
+    ASSERT_EQ(notices.captions(), QStringList{T("0070020")});
+    EXPECT_TRUE(notices.messages[0].text.startsWith(T("9200002") + ":\r\n")) << notices.messages[0].text.toStdString();
+    EXPECT_FALSE(notices.messages[0].text.contains(T("0070021"))); // every file was written
+    const OperationReport report = outcome.report();
+    EXPECT_EQ(report.status, OperationReport::Status::Incomplete);
+    EXPECT_EQ(report.problems.value(0).kind, OperationProblem::Kind::Differs);
+}
+
+TEST_F(CardWriteTest, WithoutVerificationNothingIsReadBackAndTheNoticeSaysSo)
+{
+    makePlaylistProject();
+    CardWriteRequest request = this->request();
+    request.verify = false;
+    bool hookCalled = false;
+    request.beforeVerify = [&](const QString&) { hookCalled = true; };
+
+    const CardWriteOutcome outcome = write(request);
+
+    EXPECT_EQ(outcome.status, CardWriteStatus::Written);
+    EXPECT_FALSE(hookCalled);
+    EXPECT_EQ(outcome.verification, CardWriteOutcome::Verification::NotRun);
+    EXPECT_EQ(notices.messages.value(0).text, T("0070024") + "\r\n\r\n" + T("9200004"));
+}
+
+TEST_F(CardWriteTest, RewritingAnUnchangedProjectWritesNothingAndAChangedFileOnly)
+{
+    makePlaylistProject();
+    ASSERT_EQ(write().status, CardWriteStatus::Written);
+    const int files = int(cardContents().size());
+    const QDateTime marked(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    for (const QString& name : cardContents().keys()) {
+        QFile onCard(cardFolder() + name);
+        ASSERT_TRUE(onCard.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(onCard.setFileTime(marked, QFileDevice::FileModificationTime));
+    }
+
+    const CardWriteOutcome unchanged = write();
+    EXPECT_EQ(unchanged.status, CardWriteStatus::Written);
+    EXPECT_EQ(unchanged.filesWritten, 0);
+    EXPECT_EQ(unchanged.filesUnchanged, files);
+
+    music("y.mp3", "MP3-W"); // the same size, other bytes
+    const CardWriteOutcome changed = write();
+    EXPECT_EQ(changed.filesWritten, 1);
+    EXPECT_EQ(changed.filesUnchanged, files - 1);
+    EXPECT_EQ(cardContents().value("P01-002.mp3"), "MP3-W");
+    for (const QString& name : cardContents().keys()) {
+        if (name != "P01-002.mp3") {
+            EXPECT_EQ(QFileInfo(cardFolder() + name).lastModified().toUTC(), marked) << name.toStdString();
+        }
+    }
+}
+
+TEST_F(CardWriteTest, ManyFilesOntoACardHoldingManyOthersInAnyCase)
+{
+    makePlaylistProject();
+    const QString folder = musicFolder();
+    for (int i = 3; i <= 300; ++i) {
+        const QString cardName = QString("P01-%1.mp3").arg(i, 3, 10, QChar('0'));
+        music(QString("m%1.mp3").arg(i), QByteArray::number(i));
+        addRow("playlist.mdb", 1, i, QString("m%1.mp3").arg(i), folder, cardName);
+        if (i % 2 == 0)
+            cardFile(cardName.toUpper(), "an older file under an upper-case name");
+    }
+    for (int i = 0; i < 300; ++i)
+        cardFile(QString("other%1.bin").arg(i), "another project's file");
+
+    EXPECT_EQ(write().status, CardWriteStatus::Written);
+
+    const FileMap card = cardContents();
+    for (int i = 3; i <= 300; ++i) {
+        const QString cardName = QString("P01-%1.mp3").arg(i, 3, 10, QChar('0'));
+        const QString onCard = i % 2 == 0 ? cardName.toUpper() : cardName;
+        EXPECT_EQ(card.value(onCard), QByteArray::number(i)) << onCard.toStdString();
+        if (i % 2 == 0) {
+            EXPECT_FALSE(card.contains(cardName)) << cardName.toStdString(); // one spelling only
+        }
+    }
+    EXPECT_EQ(card.value("other299.bin"), "another project's file");
+}
+
 // ---- real file systems ----
+
+// Leaves `room` bytes free on the card's file system.
+void fillCardLeaving(const QString& cardFolder, qint64 room)
+{
+    writeBytes(cardFolder + "filler.bin", QByteArray(qMax<qint64>(0, volumeRoom(cardFolder).freeBytes - room), 'F'));
+}
 
 TEST_F(CardWriteTest, ACardThatFillsUpDuringTheWriteNamesEveryFileThatDidNotArrive)
 {
@@ -416,9 +539,14 @@ TEST_F(CardWriteTest, ACardThatFillsUpDuringTheWriteNamesEveryFileThatDidNotArri
     addRow("playlist.mdb", 1, 4, "big2.mp3", folder, "P01-004.mp3");
     addRow("playlist.mdb", 1, 5, "big3.mp3", folder, "P01-005.mp3");
     const FileMap projectBefore = filesIn(projectPath(), true);
-    // Room for the database (16 Kb), the small files (a 4 Kb page each) and one big file, not three.
-    ScopedMount card(cardFolder(), "size=96k");
+    ScopedMount card(cardFolder(), "size=512k");
     ASSERT_TRUE(card.isMounted());
+    // The files fit when the write begins; something else fills the card before the MP3 files,
+    // leaving room for the two small ones and one big file, not three.
+    progress.onOperation = [&](const QString& text) {
+        if (text == T("0070013"))
+            fillCardLeaving(cardFolder(), 56 * 1024);
+    };
 
     const CardWriteOutcome outcome = write();
 
@@ -433,7 +561,8 @@ TEST_F(CardWriteTest, ACardThatFillsUpDuringTheWriteNamesEveryFileThatDidNotArri
     for (const QString& name : failed)
         EXPECT_TRUE(notices.messages[0].text.contains(name)) << name.toStdString();
     // Every file on the card is whole: a file that did not fit left nothing behind.
-    const FileMap card_ = cardContents();
+    FileMap card_ = cardContents();
+    card_.remove("filler.bin");
     for (const QString& name : failed)
         EXPECT_FALSE(card_.contains(name)) << name.toStdString();
     for (const char* name : {"P01-003.mp3", "P01-004.mp3", "P01-005.mp3"}) {
@@ -443,6 +572,35 @@ TEST_F(CardWriteTest, ACardThatFillsUpDuringTheWriteNamesEveryFileThatDidNotArri
     }
     EXPECT_EQ(card_.size() + failed.size(), 12) << "Config.txt, Config.cfg, playlist.mdb, PLAYLIST.M3U, 3 report files, 5 MP3";
     EXPECT_EQ(filesIn(projectPath(), true), projectBefore);
+}
+
+TEST_F(CardWriteTest, FilesThatDoNotFitAreRefusedWithTheFiguresAndNothingIsCopied)
+{
+    SKIP_UNLESS_MOUNTS_ARE_ALLOWED();
+    makePlaylistProject();
+    const QString folder = music("big.mp3", QByteArray(200 * 1024, 'M'));
+    addRow("playlist.mdb", 1, 3, "big.mp3", folder, "P01-003.mp3");
+    const FileMap projectBefore = filesIn(projectPath(), true);
+    ScopedMount card(cardFolder(), "size=256k");
+    ASSERT_TRUE(card.isMounted());
+    cardFile("P01-001.mp3", QByteArray(60 * 1024, 'O')); // replaced by a smaller file: its room counts
+    cardFile("other.bin", QByteArray(60 * 1024, 'O'));
+    const FileMap cardBefore = cardContents();
+    const qint64 free = volumeRoom(cardFolder()).freeBytes;
+
+    const CardWriteOutcome outcome = write();
+
+    EXPECT_EQ(outcome.status, CardWriteStatus::NoRoom);
+    EXPECT_EQ(outcome.report().status, OperationReport::Status::Failed);
+    EXPECT_EQ(outcome.bytesFree, free);
+    EXPECT_GT(outcome.bytesNeeded, free);
+    // 200 Kb of MP3 and a 16 Kb database, less the 60 Kb of the replaced P01-001.mp3
+    EXPECT_LT(outcome.bytesNeeded, 200 * 1024);
+    ASSERT_EQ(notices.captions(), QStringList{T("0070020")});
+    EXPECT_EQ(notices.messages[0].text, T("9200001")); // its figures fill %1 and %2
+    EXPECT_EQ(cardContents(), cardBefore);
+    EXPECT_EQ(filesIn(projectPath(), true), projectBefore);
+    EXPECT_TRUE(progress.operations.isEmpty());
 }
 
 TEST_F(CardWriteTest, AWriteProtectedCardGetsTheProbeNoticeAndKeepsItsFiles)
@@ -529,6 +687,7 @@ struct FailingCard {
     const char* name;
     const char* mountOptions;
     bool readOnlyMidWrite; // made read-only after the databases and the project files
+    bool filledMidWrite;   // filled by something else after the databases and the project files
     const char* reason;
 };
 
@@ -546,6 +705,8 @@ TEST_P(FailingCardTest, EveryFileThatDidNotArriveCarriesTheSystemsReason)
         if (GetParam().readOnlyMidWrite && text == T("0070016")) {
             EXPECT_TRUE(card.remountReadOnly());
         }
+        if (GetParam().filledMidWrite && text == T("0070016"))
+            fillCardLeaving(cardFolder(), 0);
     };
 
     const CardWriteOutcome outcome = write();
@@ -562,8 +723,8 @@ TEST_P(FailingCardTest, EveryFileThatDidNotArriveCarriesTheSystemsReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, FailingCardTest,
-                         ::testing::Values(FailingCard{"Full", "size=96k", false, "No space left on device"},
-                                           FailingCard{"MadeReadOnly", "size=256k", true, "Read-only file system"}),
+                         ::testing::Values(FailingCard{"Full", "size=256k", false, true, "No space left on device"},
+                                           FailingCard{"MadeReadOnly", "size=256k", true, false, "Read-only file system"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CardWriteTest, RewritingOnANearlyFullCardLeavesEqualFilesAndWritesChangedOnesInPlace)
@@ -595,11 +756,8 @@ TEST_F(CardWriteTest, RewritingOnANearlyFullCardLeavesEqualFilesAndWritesChanged
 
     music("big.mp3", QByteArray(big.size() + 64 * 1024, 'B')); // does not fit even in place
     const CardWriteOutcome outcome = write();
-    EXPECT_EQ(outcome.status, CardWriteStatus::Incomplete);
-    ASSERT_EQ(outcome.problems.size(), 1);
-    EXPECT_EQ(outcome.problems[0].name, "P01-003.mp3");
-    EXPECT_EQ(outcome.problems[0].reason, "No space left on device");
-    EXPECT_FALSE(cardContents().contains("P01-003.mp3")); // no half file
+    EXPECT_EQ(outcome.status, CardWriteStatus::NoRoom);
+    EXPECT_EQ(cardContents().value("P01-003.mp3"), changed); // refused before anything was copied
     EXPECT_EQ(cardContents().value("P01-002.mp3"), "MP3-Y");
 }
 
@@ -624,6 +782,61 @@ TEST_F(CardWriteTest, TheWriteButtonAsksForACardFirstAndShowsTheResult)
     EXPECT_EQ(dialogs->titles(), QStringList{T("0070023")});
     EXPECT_EQ(cardContents().value("P01-002.mp3"), "MP3-Y");
     EXPECT_TRUE(editor.isVisible());
+}
+
+TEST_F(CardWriteTest, TheWindowKeepsProcessingEventsWhileTheWriteButtonCopies)
+{
+    makeProject(2, 3, 0, true);
+    Project = project;
+    CardPath = cardFolder();
+    // Analyzer.mp3 is a pipe: its copy waits for the pipe's writer, whom the window thread's timer
+    // lets in only on its third tick, which it could not do while the copy held that thread.
+    const QByteArray analyzer = QFile::encodeName(program.path("Analyzer.mp3"));
+    QFile::remove(program.path("Analyzer.mp3"));
+    ASSERT_EQ(::mkfifo(analyzer.constData(), 0600), 0);
+    std::mutex lock;
+    std::condition_variable letIn;
+    int ticksWhenLetIn = -1;
+    std::thread writer([&] {
+        std::unique_lock<std::mutex> waiting(lock);
+        // the bound only keeps a broken build from hanging; the assertion is on the count
+        letIn.wait_for(waiting, std::chrono::minutes(2), [&] { return ticksWhenLetIn >= 0; });
+        waiting.unlock();
+        const int pipe = ::open(analyzer.constData(), O_WRONLY);
+        if (pipe >= 0) {
+            EXPECT_EQ(::write(pipe, "ANALYZER", 8), 8);
+            ::close(pipe);
+        }
+    });
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks != 3)
+            return;
+        const std::lock_guard<std::mutex> locked(lock);
+        ticksWhenLetIn = ticks;
+        letIn.notify_one();
+    });
+    timer.start(1);
+    QWidget editor;
+    dialogs->answer(Answer::Ok);
+
+    writeCardFromEditor(&editor);
+    {
+        const std::lock_guard<std::mutex> locked(lock);
+        if (ticksWhenLetIn < 0) {
+            ticksWhenLetIn = 0;
+            letIn.notify_one();
+        }
+    }
+    const int release = ::open(analyzer.constData(), O_RDONLY | O_NONBLOCK); // when the copy never read it
+    writer.join();
+    if (release >= 0)
+        ::close(release);
+
+    EXPECT_EQ(ticksWhenLetIn, 3);
+    EXPECT_EQ(cardContents().value("Analyzer.mp3"), "ANALYZER");
+    EXPECT_EQ(cardContents().value("Config.txt"), bytesOf(projectPath("Config.txt")));
 }
 
 TEST_F(CardWriteTest, TheWriteButtonStopsWhenTheSelectionIsCancelled)

@@ -62,6 +62,27 @@ TEST(DiskSpace, LabelFormatUsesTheLocalesThousandsSeparatorAndNoBlankBeforeKb)
     EXPECT_EQ(formatKb(1234567890.0, english), "1,234,567,890Kb");
 }
 
+TEST(DiskSpace, SizesForPeopleInUnitsOf1024)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    const struct {
+        qint64 bytes;
+        const char* english;
+        const char* italian;
+    } cases[] = {
+        {0, "0 bytes", "0 bytes"},
+        {1023, "1,023 bytes", "1.023 bytes"},
+        {1024, "1.0 KB", "1,0 KB"},
+        {327574323, "312.4 MB", "312,4 MB"},
+        {242544500LL * 1024, "231.3 GB", "231,3 GB"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatSize(c.bytes, english), c.english);
+        EXPECT_EQ(formatSize(c.bytes, italian), c.italian);
+    }
+}
+
 // ---- the screen ----
 
 class FakeChannel : public PreviewChannel {
@@ -154,10 +175,10 @@ TEST_F(ManualCopyTest, TheFreeSpaceOfACardOfKnownSizeFollowsTheCopies)
     ScopedMount card(cardFolder(), "size=4m");
     ASSERT_TRUE(card.isMounted());
     screen->UpdateCardView();
-    EXPECT_EQ(text("lblSpazioLibero"), T("0180002") + ": " + formatKb(4096));
+    EXPECT_EQ(text("lblSpazioLibero"), T("0180002") + ": " + formatKb(4096) + " (4.0 MB)");
     pick("a.mp3"); // 16,718 bytes: five pages of 4 Kb
     click("cmdAggiungiFile");
-    EXPECT_EQ(text("lblSpazioLibero"), T("0180002") + ": " + formatKb(4096 - 20));
+    EXPECT_EQ(text("lblSpazioLibero"), T("0180002") + ": " + formatKb(4096 - 20) + " (4.0 MB)");
 }
 
 TEST_F(ManualCopyTest, APickedFileIsAnalysedAndOnlyAPlayableOneCanBeCopied)

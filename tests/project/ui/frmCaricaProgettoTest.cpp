@@ -463,8 +463,9 @@ TEST_F(NameClashTest, ANewNameCreatesTheProjectUnderThatName)
     EXPECT_EQ(editor->Funzione, 2);
     EXPECT_EQ(projectFolders(), (QStringList{"Shop", "Shop 2"}));
     EXPECT_EQ(Project.ProjectFolder, projectPath("Shop 2"));
-    // The project file came from the card, so the project keeps the card's name.
-    EXPECT_EQ(Project.ProjectName, "Shop");
+    // The copy is a project of its own: it carries its folder's name, not the card's.
+    EXPECT_EQ(Project.ProjectName, "Shop 2");
+    EXPECT_TRUE(editor->windowTitle().contains("Shop 2")) << editor->windowTitle().toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(loader.isNull());
 }
