@@ -19,9 +19,11 @@
 #include "device/ui/frmPanelExtra.h"
 #include "device/ui/frmTempiFade.h"
 #include "device/ui/InputArea.h"
+#include "media/DurationCache.h"
 #include "project/PlayerModel.h"
 #include "device/PlayerDescription.h"
 #include "device/ProjectSave.h"
+#include "project/ProjectCheck.h"
 #include "project/ProjectFolder.h"
 #include "project/ui/WizardScreen.h"
 #include "playlist/ui/frmPlaylistEditor.h"
@@ -47,6 +49,7 @@ namespace {
 
 constexpr int kFormNumber = 4;
 constexpr int kTitleRoom = 32; // the title's indent and padding in the group box frame
+constexpr qsizetype kProblemsShown = 20; // a message box taller than the screen hides its button
 
 QString joinedLines(const QStringList& parts) { return parts.join("\r\n"); }
 
@@ -120,6 +123,24 @@ void showProjectSaveReport(OperationHost& host, const OperationReport& report)
     }
     host.messageBox(MessageIcon::Information, MessageButtons::Ok, GetString("0070005"), GetString("0070006"));
 }
+
+namespace {
+
+// After a save: the problems that keep the project from being written to a card, one line each
+// (the first ones of a long list), in one warning; nothing when there are none.
+void showProjectCheckProblems(OperationHost& host, const QList<CheckProblem>& problems)
+{
+    if (problems.isEmpty())
+        return;
+    QStringList lines = {GetString("9500051")};
+    for (const CheckProblem& problem : problems.first(std::min(problems.size(), kProblemsShown)))
+        lines << describeCheckProblem(problem);
+    if (problems.size() > kProblemsShown)
+        lines << QString::fromUtf8("\u2026 ") + GetString("9500052") + ": " + QString::number(problems.size() - kProblemsShown);
+    host.messageBox(MessageIcon::Warning, MessageButtons::Ok, GetString("9500050"), joinedLines(lines));
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Load
@@ -533,9 +554,16 @@ bool frmPlayerConfig::Save()
         report = saveProject(job, host);
     }
     showProjectSaveReport(host, report);
-    if (report.succeeded())
-        setWindowModified(false);
-    return report.succeeded();
+    if (!report.succeeded())
+        return false;
+    setWindowModified(false);
+    QList<CheckProblem> problems;
+    {
+        HostBusy busy(host);
+        problems = checkProject(Project.ProjectFolder, DurationCache::shared());
+    }
+    showProjectCheckProblems(host, problems);
+    return true;
 }
 
 void frmPlayerConfig::Report()

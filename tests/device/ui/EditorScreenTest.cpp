@@ -25,14 +25,16 @@ class EditorScreenTest : public EditorTest {
 protected:
     static bool checked(QWidget* editor, const char* name) { return child<QRadioButton>(editor, name)->isChecked(); }
     static QString text(QWidget* editor, const char* name) { return child<QLabel>(editor, name)->text(); }
-    void saveThroughDialog(QWidget* editor, bool copyFiles = true)
+    // Saves through the save dialog and answers the `messages` that follow (the save's, then the check's).
+    void saveThroughDialog(QWidget* editor, bool copyFiles = true, int messages = 1)
     {
         dialogs->onModal([copyFiles](QDialog* d) {
             if (!copyFiles)
                 QTest::mouseClick(d->findChild<QWidget*>("lblSaveMp3Inputs"), Qt::LeftButton);
             QTest::mouseClick(d->findChild<QWidget*>("lblSalva"), Qt::LeftButton);
         });
-        dialogs->answer(Answer::Ok); // the final message
+        for (int i = 0; i < messages; ++i)
+            dialogs->answer(Answer::Ok);
         click(editor, "picSave");
     }
 };
@@ -461,6 +463,54 @@ TEST_F(EditorScreenTest, SaveOfAnAssociationWhoseFileWasDeletedNamesIt)
     EXPECT_TRUE(QFile::exists(projectPath("Shop.htm")));
 }
 
+TEST_F(EditorScreenTest, SaveNamesWhatKeepsTheProjectFromTheCardInOneCappedWarning)
+{
+    struct Case {
+        int missing;            // playlist rows whose MP3 file is gone
+        qsizetype lines;        // of the warning, its first line included
+        QString lastLine;
+    };
+    const Case cases[] = {{1, 2, {}}, {20, 21, {}}, {23, 22, QString::fromUtf8("\u2026 ") + T("9500052") + ": 3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        createProject({2, 3, 0}, {}, "Missing" + QString::number(c.missing));
+        writeDeviceParameter(configTxt(), "IMOD", "0");
+        for (int i = 1; i <= c.missing; ++i)
+            addInputRow(i, QString("gone%1.mp3").arg(i), music(), QString("%1.mp3").arg(i), "playlist.mdb");
+        frmPlayerConfig* editor = openEditor();
+        dialogs->answer(Answer::Ok).answer(Answer::Ok);
+        const qsizetype before = dialogs->prompts().size();
+        click(editor, "picSave");
+        ASSERT_EQ(dialogs->prompts().size(), before + 2);
+        EXPECT_EQ(dialogs->prompts()[before].text, T("0070006")) << "the save is done";
+        const Prompt warning = dialogs->prompts().last();
+        EXPECT_EQ(warning.icon, MessageIcon::Warning);
+        EXPECT_EQ(warning.title, T("9500050"));
+        const QStringList lines = warning.text.split("\r\n");
+        ASSERT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(lines[0], T("9500051"));
+        EXPECT_TRUE(lines[1].contains(T("9700004"))) << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].contains("gone1.mp3")) << lines[1].toStdString();
+        if (!c.lastLine.isEmpty()) {
+            EXPECT_EQ(lines.last(), c.lastLine);
+        }
+        EXPECT_FALSE(editor->isWindowModified());
+        delete editor;
+    }
+}
+
+TEST_F(EditorScreenTest, SaveOfAReadyProjectShowsOnlyTheCompletedMessage)
+{
+    createProject({2, 3, 0});
+    writeDeviceParameter(configTxt(), "IMOD", "0");
+    putMp3(music("song.mp3"));
+    addInputRow(1, "song.mp3", music(), "001.mp3", "playlist.mdb");
+    frmPlayerConfig* editor = openEditor();
+    dialogs->answer(Answer::Ok);
+    click(editor, "picSave");
+    EXPECT_EQ(dialogs->texts(), QStringList{T("0070006")});
+}
+
 // ---- bad input databases ----
 
 TEST_F(EditorScreenTest, InputDatabaseMissingOrBrokenIsReportedAndTheEditorStillWorks)
@@ -489,9 +539,14 @@ TEST_F(EditorScreenTest, InputDatabaseMissingOrBrokenIsReportedAndTheEditorStill
         EXPECT_TRUE(log.contains("File: door.mp3"));
         EXPECT_EQ(text(editor, "lblFileAssociato"), T("0040032"));
 
-        // A save has nothing to copy and completes.
-        saveThroughDialog(editor);
-        EXPECT_EQ(dialogs->prompts().last().text, T("0070006"));
+        // A save has nothing to copy and completes; the project is not ready for a card without its
+        // input database.
+        saveThroughDialog(editor, true, 2);
+        const QList<Prompt>& prompts = dialogs->prompts();
+        ASSERT_GE(prompts.size(), 2);
+        EXPECT_EQ(prompts[prompts.size() - 2].text, T("0070006"));
+        EXPECT_EQ(prompts.last().title, T("9500050"));
+        EXPECT_TRUE(prompts.last().text.contains("inputcfg.mdb")) << prompts.last().text.toStdString();
         delete editor;
         QFile::remove(program.path("Logs/" + QDate::currentDate().toString("yyyyMMdd") + ".log"));
         QDir(projectPath()).removeRecursively();
