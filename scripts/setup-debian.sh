@@ -10,6 +10,7 @@ packages=(
   sqlite3 xvfb xauth
   xdotool x11-utils openbox
   mtools fusefat
+  qt6-translations-l10n
 )
 
 missing=()
