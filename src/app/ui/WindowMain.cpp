@@ -4,6 +4,7 @@
 #include "app/Version.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/Startup.h"
+#include "app/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
         if (argument.trimmed() != kConfigurationSwitch)
             return usageError(qPrintable(argument));
     showWarningsInWindows();
+    WindowPlacement placement;
     setProcessCommandLine(arguments.join(' '));
     Main();
     return app.exec();
