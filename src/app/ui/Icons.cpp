@@ -54,6 +54,14 @@ class DrawnIcon : public QIconEngine {
 public:
     explicit DrawnIcon(AppIcon id) : m_id(id) {}
     QIconEngine* clone() const override { return new DrawnIcon(m_id); }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return picture;
+    }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
         painter->save();
@@ -90,7 +98,7 @@ private:
     {
         QPainterPath path;
         for (const QPointF& point : points)
-            path.isEmpty() ? path.moveTo(point) : path.lineTo(point);
+            path.elementCount() == 0 ? path.moveTo(point) : path.lineTo(point);
         if (closed)
             path.closeSubpath();
         return path;

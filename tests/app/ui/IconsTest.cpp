@@ -25,7 +25,9 @@ TEST(Icons, EveryIconFillsTheSizeItIsAskedFor)
         for (int id = 0; id < kAppIconCount; ++id) {
             const QPixmap picture = appIcon(AppIcon(id)).pixmap(QSize(size, size));
             EXPECT_EQ(picture.size(), QSize(size, size)) << "icon " << id;
-            const QSize extent = drawnExtent(picture.toImage());
+            const QImage image = picture.toImage();
+            EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "icon " << id << " at " << size << ": a clear background";
+            const QSize extent = drawnExtent(image);
             EXPECT_GE(std::max(extent.width(), extent.height()), size * 3 / 4) << "icon " << id << " at " << size;
         }
     }
