@@ -194,7 +194,7 @@ private:
         case AppIcon::Stop:
             p.setPen(Qt::NoPen);
             p.setBrush(kRed);
-            p.drawRoundedRect(QRectF(4, 4, 16, 16), 2, 2);
+            p.drawRoundedRect(QRectF(2.5, 2.5, 19, 19), 2.5, 2.5);
             break;
         case AppIcon::Add:
             stroke(p, kGreen, 4, polyline({{12, 3.5}, {12, 20.5}}));
