@@ -123,6 +123,9 @@ void WindowPlacement::keepSize(QWidget* window)
     const QLayout::SizeConstraint constraint = layout->sizeConstraint();
     if (constraint != QLayout::SetFixedSize && constraint != QLayout::SetDefaultConstraint)
         return;
+    // The layout settles first: word-wrapped text, for one, takes its height for the window's width
+    // from a layout request still on its way.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QSize least = constraint == QLayout::SetFixedSize ? window->size() : window->minimumSize();
     layout->setSizeConstraint(QLayout::SetDefaultConstraint);
     window->setMinimumSize(0, 0);

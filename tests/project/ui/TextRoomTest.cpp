@@ -1,6 +1,7 @@
 // Every screen, in every installed language, at the size it opens with: no caption of a label,
 // button, check box, option or frame needs more room than the screen gives it.
 
+#include "app/ui/WindowPlacement.h"
 #include "app/ui/frmConfig.h"
 #include "app/ui/frmMain.h"
 #include "app/ui/frmProgress.h"
@@ -179,6 +180,7 @@ protected:
     }
 
     ScopedDialogs dialogs;
+    WindowPlacement placement; // windows open and keep their size as in the program
 };
 
 // Captions that lack room today in screens whose owners are fixing them, by language and
