@@ -5,10 +5,14 @@
 // wall time, and files per second by each, for the command in this process on one thread and on
 // all cores, for the built program as a child (start-up included), for the floor program and for
 // mediainfo when it is installed. Each figure is the median of the runs.
+// Then the duration cache on a folder of 1,000 of those files: listing the folder alone, listing it
+// with the durations of a fresh cache (every file analysed), and listing it again with the same
+// cache, which should cost about the listing alone.
 //
-//   bench_media [--files=N] [--runs=N] [--folder=DIR] [--program=PATH]
+//   bench_media [--files=N] [--runs=N] [--folder=DIR] [--program=PATH] [--cache-files=N]
 // --folder keeps the generated files in DIR; --program times another build of the program.
 #include "MixedMp3Folder.h"
+#include "media/DurationCache.h"
 #include "media/InfoCommand.h"
 #include "media/WorkInOrder.h"
 
@@ -28,6 +32,7 @@
 #include <optional>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -109,6 +114,7 @@ Summary summarise(const std::vector<Cost>& runs)
 struct Options {
     int files = 5000;
     int runs = 7;
+    int cacheFiles = 1000;
     QString folder;
     QString program;
 };
@@ -127,6 +133,8 @@ Options parse(int argc, char** argv)
             o.folder = arg.mid(9);
         else if (arg.startsWith("--program="))
             o.program = arg.mid(10);
+        else if (arg.startsWith("--cache-files="))
+            o.cacheFiles = std::max(1, arg.mid(14).toInt());
     }
     return o;
 }
@@ -140,6 +148,53 @@ void printRow(const char* what, const std::optional<Summary>& summary, int files
     const Cost& m = summary->median;
     std::printf("%-44s %8.4f %8.4f %12.0f %12.0f %9.4f %9.4f\n", what, m.cpu, m.wall, files / std::max(m.cpu, 1e-9),
                 files / std::max(m.wall, 1e-9), summary->best.cpu, summary->best.wall);
+}
+
+// The duration cache on a folder of its own: the listing alone, the listing with a fresh cache and
+// the listing again with the cache of the run before. Each run lists the folder anew.
+void benchDurationCache(const QString& folder, const Options& options)
+{
+    QDir().mkpath(folder);
+    if (makeMixedMp3Folder(folder, options.cacheFiles).isEmpty()) {
+        std::fprintf(stderr, "bench_media: cannot make the folder of test files in %s\n", qPrintable(folder));
+        return;
+    }
+    const auto listing = [&] { return QDir(folder).entryInfoList(QDir::Files, QDir::Name); };
+    // The least a cache that sees changed files can cost: the listing and one stat of each file.
+    const auto listingWithStat = [&] {
+        for (const QFileInfo& file : listing()) {
+            struct stat status {};
+            ::stat(QFile::encodeName(file.absoluteFilePath()).constData(), &status);
+        }
+    };
+    qsizetype listed = 0, withDuration = 0;
+    std::vector<Cost> listingAlone, listingStat, firstListing, secondListing;
+    for (int run = 0; run < options.runs; ++run) {
+        listingAlone.push_back(timeHere([&] { listed = listing().size(); }));
+        listingStat.push_back(timeHere(listingWithStat));
+        DurationCache cache;
+        firstListing.push_back(timeHere([&] { cache.durations(listing()); }));
+        secondListing.push_back(timeHere([&] {
+            const QList<Duration> durations = cache.durations(listing());
+            withDuration = std::count_if(durations.begin(), durations.end(), [](const Duration& d) { return d.has_value(); });
+        }));
+    }
+    const Summary alone = summarise(listingAlone), stat = summarise(listingStat), first = summarise(firstListing),
+                  second = summarise(secondListing);
+    std::printf("\nduration cache: a folder of %lld MP3 files of mixed kinds (%lld with a duration); median of %d runs, and the best\n",
+                qlonglong(listed), qlonglong(withDuration), options.runs);
+    std::printf("%-44s %8s %8s %12s %12s %9s %9s\n", "", "CPU s", "wall s", "files/s CPU", "files/s wall", "best CPU",
+                "best wall");
+    printRow("listing alone", alone, int(listed));
+    printRow("listing + one stat per file", stat, int(listed));
+    printRow("listing + durations, fresh cache", first, int(listed));
+    printRow("listing + durations, second time", second, int(listed));
+    const auto ratio = [](double a, double b) { return a / std::max(b, 1e-9); };
+    std::printf("second listing / listing alone: CPU %.2f, best wall %.2f; / listing + stat: CPU %.2f, best wall %.2f; "
+                "first / second listing: CPU %.1f, best wall %.1f\n",
+                ratio(second.median.cpu, alone.median.cpu), ratio(second.best.wall, alone.best.wall),
+                ratio(second.median.cpu, stat.median.cpu), ratio(second.best.wall, stat.best.wall),
+                ratio(first.median.cpu, second.median.cpu), ratio(first.best.wall, second.best.wall));
 }
 
 } // namespace
@@ -229,5 +284,7 @@ int main(int argc, char** argv)
     }
     if (floor && summaries[5])
         std::printf("median CPU of the program with its start-up / floor: %.2f\n", summaries[5]->median.cpu / floor->median.cpu);
+    QDir::setCurrent(QDir::tempPath());
+    benchDurationCache(options.folder + "/durations", options);
     return 0;
 }

@@ -84,8 +84,7 @@ void SavePlaylists(benchmark::State& state)
     SilentHost host;
     const PlaylistExportSettings settings{projectFolder(), PlayerModel(PlayerType::Replay, 0, 5).playlistLayout(), 1};
     for (auto _ : state) {
-        const PlaylistSaveOutcome outcome = savePlaylistsOfProject(settings, host);
-        if (!outcome.commitError.isEmpty() || outcome.exported.hasProblems())
+        if (!savePlaylistsOfProject(settings, host).succeeded())
             state.SkipWithError("the save failed");
     }
     state.counters["entries"] = kPlaylists * kEntries;

@@ -1,4 +1,4 @@
-# The logic layer links Qt Core and Qt SQL and nothing that draws: a target that links (directly or
+# The logic layer links Qt Core, Qt SQL and Qt D-Bus and nothing that draws: a target that links (directly or
 # through another target) Qt GUI, Widgets or Multimedia is refused when the build is configured.
 function(orvel_check_logic_layer target)
   set(pending ${target})

@@ -9,8 +9,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3 xvfb xauth
   xdotool x11-utils openbox
-  mtools fusefat
-  qt6-translations-l10n
+  mtools fusefat qt6-translations-l10n
+  dbus-daemon
+  librsvg2-bin appstream desktop-file-utils dpkg-dev file
 )
 
 missing=()

@@ -18,19 +18,17 @@ std::function<QDateTime()>& logClock()
 
 void setLogClock(std::function<QDateTime()> clock) { logClock() = std::move(clock); }
 
-QString logFolder() { return programPath("Logs"); }
-
 void InitLog()
 {
     AppSettings.DebugLogging = ReadIni(settingsFilePath(), "Config", "EnableDebug", "") == "1";
-    if (AppSettings.DebugLogging && !QDir().mkpath(logFolder()))
+    if (AppSettings.DebugLogging && !QDir().mkpath(programLogFolder()))
         AppSettings.DebugLogging = false;
 }
 
 void WriteLog(const QString& text)
 {
-    QDir().mkpath(logFolder());
+    QDir().mkpath(programLogFolder());
     const QDateTime now = logClock() ? logClock()() : QDateTime::currentDateTime();
-    const QString file = logFolder() + "/" + now.toString("yyyyMMdd") + ".log";
+    const QString file = programLogFolder() + "/" + now.toString("yyyyMMdd") + ".log";
     appendTextLine(file, now.toString("HH:mm:ss") + " " + text);
 }

@@ -8,18 +8,16 @@
 #include <QDir>
 #include <QStandardPaths>
 
-QString defaultProjectsFolder() { return programPath("Projects"); }
-
 void LoadSettings()
 {
     const QString settings = settingsFilePath();
     AppSettings.ProjectsDir = ReadIni(settings, "Path", "ProjectsDir", "");
     if (AppSettings.ProjectsDir.isEmpty()) {
-        const bool written = WriteIni(settings, "Path", "ProjectsDir", defaultProjectsFolder());
-        QDir().mkdir(defaultProjectsFolder());
+        const bool written = WriteIni(settings, "Path", "ProjectsDir", programProjectsFolder());
+        QDir().mkpath(programProjectsFolder());
         QCoreApplication::processEvents();
         // A settings file that cannot be written (WriteIni logs why) leaves the default for this run.
-        AppSettings.ProjectsDir = written ? ReadIni(settings, "Path", "ProjectsDir", "") : defaultProjectsFolder();
+        AppSettings.ProjectsDir = written ? ReadIni(settings, "Path", "ProjectsDir", "") : programProjectsFolder();
     }
     const QString external = ReadIni(settings, "Config", "UseExternalPlayer", "");
     if (!external.isEmpty()) {

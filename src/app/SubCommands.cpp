@@ -2,6 +2,7 @@
 
 #include "card/CardCommands.h"
 #include "media/InfoCommand.h"
+#include "project/ProjectCheck.h"
 
 #include <cstring>
 
@@ -12,6 +13,7 @@ constexpr SubCommand kSubCommands[] = {
     {"cards", "", runCardsCommand},
     {"write-card", "PROJECT_FOLDER CARD_FOLDER", runWriteCardCommand},
     {"read-card", "CARD_FOLDER [NAME]", runReadCardCommand},
+    {"check", "PROJECT_FOLDER [--card CARD_FOLDER] [--json]", runCheckCommand},
 };
 
 } // namespace

@@ -86,9 +86,6 @@ private:
     void copyPlannedMp3Files() { copyNow(m_mp3Files); }
     void flushCard();
     CardWriteOutcome finish();
-    // The file to copy for a row: the project folder's file named by its card name, else its own
-    // file, else the project folder's file of its own name; empty when none exists.
-    QString sourceOf(const QString& alias, const QString& filePath, const QString& fileName) const;
     void stopForMissingFile(const QString& path);
 
     // The project folder's entry of that name, in any case.
@@ -278,6 +275,7 @@ bool CardWriter::planRowFiles(const char* database, const QString& select)
     // A database that cannot be read names files that would be missing from the card unseen.
     const QString file = projectPath(database);
     DbConnection connection("card-write");
+    const CardRowSources sources(m_request.projectFolder);
     RowSet rows;
     if (!connection.open(file) || !rows.open(connection, select)) {
         m_outcome.problems.append({ExtractFileName(file), connection.lastError().text(), true});
@@ -291,7 +289,7 @@ bool CardWriter::planRowFiles(const char* database, const QString& select)
                      QObject::tr("the card name or the file name is not a plain file name"));
             continue;
         }
-        const QString source = sourceOf(alias, rows.value("FilePath").toString(), fileName);
+        const QString source = sources.source(alias, rows.value("FilePath").toString(), fileName);
         if (source.isEmpty()) {
             // An input association is named by its file name, a playlist or schedule row by its path.
             const bool inputRow = QString(database) == kInputDatabase;
@@ -314,22 +312,6 @@ bool CardWriter::planAllMp3Files()
         return false;
     m_progress.Step(0, false);
     return planRowFiles(kSchedulerDatabase, everyRow);
-}
-
-QString CardWriter::sourceOf(const QString& alias, const QString& filePath, const QString& fileName) const
-{
-    // A project read back from a card holds its files under their card names, or, for the
-    // inputs, under their own names again once the editor has opened it; a saved project may hold
-    // copies of the input files under their own names.
-    const QStringList candidates = {
-        projectPath(alias),
-        AddBackslash(filePath) + fileName,
-        projectPath(fileName),
-    };
-    for (const QString& candidate : candidates)
-        if (!ExtractFileName(candidate).isEmpty() && QFileInfo(candidate).isFile())
-            return candidate;
-    return {};
 }
 
 void CardWriter::stopForMissingFile(const QString& path)
@@ -434,6 +416,53 @@ bool isUsableCardRow(const QString& alias, const QString& fileName)
     // Every card name a row can have is an MP3 name: a row naming Config.txt or a database would
     // put its audio over that file of the card.
     return isMp3Name(alias) && isPlainFileName(alias) && isPlainFileName(fileName);
+}
+
+QStringList cardProjectFiles(const QString& projectFolder, const PlayerModel& player)
+{
+    const ProjectFiles files(projectFolder);
+    QStringList names;
+    for (const char* name : {kInputDatabase, kPlaylistDatabase, kSchedulerDatabase, kDeviceFileName, kProjectFileName})
+        if (files.holds(name))
+            names << ExtractFileName(files.path(name));
+    for (const QString& name : filesMatching(projectFolder, "*.m3u"))
+        if (!(player.leavesLocalPlaylistsOffCard() && isLocalPlaylistFile(name)))
+            names << name;
+    if (files.holds("PALIN.TXT"))
+        names << ExtractFileName(files.path("PALIN.TXT"));
+    for (const char* pattern : {"*.pal", "*.htm", "*.jpg", "*.gif"})
+        names << filesMatching(projectFolder, pattern);
+    return names;
+}
+
+CardRowSources::CardRowSources(const QString& projectFolder) : m_folder(projectFolder)
+{
+    const QStringList entries =
+        QDir(projectFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries)
+        m_entries[entry.toLower()] << entry;
+}
+
+QString CardRowSources::inProjectFolder(const QString& name) const
+{
+    const QStringList entries = m_entries.value(name.toLower());
+    return AddBackslash(m_folder) + (entries.isEmpty() || entries.contains(name) ? name : entries.first());
+}
+
+QString CardRowSources::source(const QString& alias, const QString& filePath, const QString& fileName) const
+{
+    // A project read back from a card holds its files under their card names, or, for the
+    // inputs, under their own names again once the editor has opened it; a saved project may hold
+    // copies of the input files under their own names.
+    QStringList candidates;
+    if (!alias.isEmpty())
+        candidates << inProjectFolder(alias);
+    if (!fileName.isEmpty())
+        candidates << AddBackslash(filePath) + fileName << inProjectFolder(fileName);
+    for (const QString& candidate : candidates)
+        if (!ExtractFileName(candidate).isEmpty() && QFileInfo(candidate).isFile())
+            return candidate;
+    return {};
 }
 
 OperationReport CardWriteOutcome::report() const

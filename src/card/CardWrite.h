@@ -25,8 +25,10 @@
 #include "app/Operation.h"
 #include "project/PlayerModel.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class OperationHost;
@@ -75,3 +77,24 @@ CardWriteOutcome writeCard(const CardWriteRequest& request, OperationHost& host)
 
 // The card name of a database row must be a plain MP3 file name, and its FileName a plain file name.
 bool isUsableCardRow(const QString& alias, const QString& fileName);
+
+// The names of the project folder's files that the write copies to the card as they are (the
+// databases, Config.txt, Config.cfg, the playlist and schedule files, the report), as they are now.
+QStringList cardProjectFiles(const QString& projectFolder, const PlayerModel& player);
+
+// The file the write copies for a database row: the project folder's file named by its card name,
+// else its own file (FilePath + FileName), else the project folder's file of its own name; empty
+// when none exists. Names in the project folder are found in any case; the folder is listed once,
+// when the object is made, for all the rows asked about.
+class CardRowSources {
+public:
+    explicit CardRowSources(const QString& projectFolder);
+    QString source(const QString& alias, const QString& filePath, const QString& fileName) const;
+
+private:
+    // The project folder's entry of that name, the exact spelling first; `name` as given when none.
+    QString inProjectFolder(const QString& name) const;
+
+    QString m_folder;
+    QHash<QString, QStringList> m_entries; // by lower-case name
+};

@@ -106,6 +106,18 @@ bool PlaylistDb::moveEntry(RowSet& rows, int step) const
     return ok;
 }
 
+bool PlaylistDb::moveEntryTo(int n, int from, int to) const
+{
+    QList<QVariantList> ids = m_db.queryRows("SELECT [ID] FROM [List] WHERE [NPlaylist]=? ORDER BY [Pos],[ID]", {n});
+    if (from < 1 || to < 1 || from > ids.size() || to > ids.size() || from == to)
+        return false;
+    ids.move(from - 1, to - 1);
+    QList<QVariantList> updates;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        updates.append({int(i + 1), ids[i][0]});
+    return m_db.executeEach(kUpdatePos, updates) == updates.size();
+}
+
 bool PlaylistDb::shufflePlaylist(int n, std::mt19937& engine) const
 {
     const QList<QVariantList> ids = m_db.queryRows("SELECT [ID] FROM [List] WHERE [NPlaylist]=? ORDER BY [Pos],[ID]", {n});

@@ -56,6 +56,9 @@ public:
     // Swaps the current entry of `rows` with the previous (step -1) or next (step +1) one; nothing
     // on the first row going up or the last going down. The moved entry stays current.
     bool moveEntry(RowSet& rows, int step) const;
+    // Moves the entry at place `from` of playlist `n` (1-based, in position order) to place `to`;
+    // the entries between close up and the positions become 1..count.
+    bool moveEntryTo(int n, int from, int to) const;
     // Gives the entries of playlist `n` a random order: positions become a permutation of 1..count.
     bool shufflePlaylist(int n, std::mt19937& engine) const;
     // Makes the positions of every playlist 1, 2, ... n in their present order.

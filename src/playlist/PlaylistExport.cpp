@@ -101,13 +101,15 @@ QList<GatherFile> filesToGather(const QList<PlaylistRow>& rows, const QString& p
 // Gathers the entries' files into the project folder and points the entries of every file that is
 // there now at the project folder. Returns the file keys of those entries.
 QSet<QString> gather(DbConnection& db, const QList<PlaylistRow>& rows, const QString& projectFolder,
-                     OperationHost& host, PlaylistExportResult& result)
+                     OperationHost& host, OperationReport& report)
 {
     const GatherPlan plan = planGathering(projectFolder, filesToGather(rows, projectFolder, host));
-    result.keptInPlace = plan.keptInPlace();
+    for (const QString& path : plan.keptInPlace())
+        report.add(OperationProblem::Kind::KeptInPlace, path);
     host.resetCancel();
     const CopyOutcome copied = plan.copy(host);
-    result.notCopied = plan.notCopied(copied);
+    for (const CopyFailure& failure : plan.notCopied(copied))
+        report.add(OperationProblem::Kind::NotCopied, failure.source, failure.reason);
 
     QSet<QString> inProjectFolder;
     QList<QVariantList> moves;
@@ -174,12 +176,15 @@ void assignAliases(const PlaylistDb& db, bool named)
     connection.executeEach("UPDATE [List] SET [Alias]=? WHERE [ID]=?", updates);
 }
 
-PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSettings& settings, OperationHost& host)
+OperationReport exportPlaylists(DbConnection& db, const PlaylistExportSettings& settings, OperationHost& host)
 {
-    PlaylistExportResult result;
+    OperationReport report;
     // Without the database the playlist files would be rewritten empty: leave everything as it is.
-    if (!db.isOpen())
-        return result;
+    if (!db.isOpen()) {
+        report.status = OperationReport::Status::Failed;
+        report.add(OperationProblem::Kind::Unreachable, ProjectFiles(settings.projectFolder).playlistDatabase());
+        return report;
+    }
     const PlaylistLayout& layout = settings.layout;
     const PlaylistDb playlists(db);
     const QString folder = settings.projectFolder;
@@ -192,7 +197,7 @@ PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSetti
 
     progress.setOperazione(GetString("0070003"));
     progress.Step(0, false);
-    result.reportPath = WritePlaylistReport(db, {folder, layout, settings.currentPlaylist}, kPlaylistReportName);
+    WritePlaylistReport(db, {folder, layout, settings.currentPlaylist}, kPlaylistReportName);
 
     progress.setOperazione(GetString("0070012"));
     progress.Step(0, false);
@@ -205,33 +210,43 @@ PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSetti
     else
         removeEntries(folder, kSingleFormFiles);
 
-    result.gathered = !rows.isEmpty()
+    const bool gathering = !rows.isEmpty()
         && host.askYesNo(GetString("0050019"), GetString("0050020") + "\r\n" + GetString("0050023"));
-    const QSet<QString> gathered = result.gathered ? gather(db, rows, folder, host, result) : QSet<QString>{};
+    const QSet<QString> gathered = gathering ? gather(db, rows, folder, host, report) : QSet<QString>{};
 
     PlaylistFiles files;
+    QStringList unwritten;
     if (!layout.multi)
         fillSingleForm(files, rows, gathered);
     else if (layout.named())
-        fillNamed(files, rows, result.unwrittenFiles);
+        fillNamed(files, rows, unwritten);
     else
         fillMultiForm(files, rows);
-    result.unwrittenFiles << files.write(folder);
-    return result;
+    unwritten << files.write(folder);
+    for (const QString& name : unwritten)
+        report.add(OperationProblem::Kind::NotWritten, name);
+    if (!report.problems.isEmpty())
+        report.status = OperationReport::Status::Incomplete;
+    return report;
 }
 
-PlaylistSaveOutcome savePlaylistsOfProject(const PlaylistExportSettings& settings, OperationHost& host)
+OperationReport savePlaylistsOfProject(const PlaylistExportSettings& settings, OperationHost& host)
 {
-    PlaylistSaveOutcome outcome;
+    const QString database = ProjectFiles(settings.projectFolder).playlistDatabase();
     DbConnection db("playlist-save");
     if (!openPlaylistWorkingCopy(db, settings.projectFolder)) {
-        outcome.commitError = QObject::tr("the playlist database %1 cannot be opened")
-                                  .arg(ProjectFiles(settings.projectFolder).playlistDatabase());
         closePlaylistWorkingCopy(db, settings.projectFolder);
-        return outcome;
+        OperationReport report;
+        report.status = OperationReport::Status::Failed;
+        report.add(OperationProblem::Kind::Unreachable, database, QObject::tr("cannot be opened"));
+        return report;
     }
-    outcome.exported = exportPlaylists(db, settings, host);
-    outcome.commitError = commitPlaylistWorkingCopy(db, settings.projectFolder);
+    OperationReport report = exportPlaylists(db, settings, host);
+    const QString commitError = commitPlaylistWorkingCopy(db, settings.projectFolder);
     closePlaylistWorkingCopy(db, settings.projectFolder);
-    return outcome;
+    if (!commitError.isEmpty()) {
+        report.status = OperationReport::Status::Failed;
+        report.add(OperationProblem::Kind::NotWritten, database, commitError);
+    }
+    return report;
 }

@@ -7,6 +7,7 @@
 // number n; named playlists: <name>.m3u listing the file names. Every line ends in CR LF.
 
 #include "app/Helpers.h"
+#include "app/Operation.h"
 #include "card/FileCopy.h"
 #include "playlist/PlaylistModes.h"
 
@@ -25,18 +26,6 @@ struct PlaylistExportSettings {
     int currentPlaylist = kSinglePlaylist; // the playlist the editor shows (the single form's report)
 };
 
-struct PlaylistExportResult {
-    bool gathered = false;           // the gathering was asked for
-    // Files left in their own folders because a different file of the same name is (or was first
-    // copied) in the project folder: gathering them would make two files one.
-    QStringList keptInPlace;
-    QList<CopyFailure> notCopied;    // gathering copies that failed or were cancelled
-    QStringList unwrittenFiles;      // playlist files that could not be written
-    QString reportPath;              // Playlist.htm, empty when it was not written
-
-    bool hasProblems() const { return !keptInPlace.isEmpty() || !notCopied.isEmpty() || !unwrittenFiles.isEmpty(); }
-};
-
 // "P" + two-digit playlist + "-" + three-digit position + ".mp3": P01-003.mp3.
 QString playlistAlias(int nPlaylist, int pos);
 
@@ -47,14 +36,13 @@ void assignAliases(const PlaylistDb& db, bool named);
 // The save on the open working copy `db`: renumbering, report, aliases, playlist files and, when
 // there is an entry and the host's question says yes, the gathering of the MP3 files into the
 // project folder (entries whose file was gathered then point there). The caller commits the
-// working copy afterwards.
-PlaylistExportResult exportPlaylists(DbConnection& db, const PlaylistExportSettings& settings, OperationHost& host);
-
-struct PlaylistSaveOutcome {
-    PlaylistExportResult exported;
-    QString commitError; // empty when playlist.mdb was saved
-};
+// working copy afterwards. The report names what was left undone: files that stay in their own
+// folders because a different file of the same name is (or was first copied) in the project
+// folder (KeptInPlace), gathering copies that failed or were cancelled (NotCopied), playlist files
+// that could not be written (NotWritten). Without an open database nothing is done (Failed).
+OperationReport exportPlaylists(DbConnection& db, const PlaylistExportSettings& settings, OperationHost& host);
 
 // The whole save of a project's playlists without the editor (the command line, a card write that
-// wants fresh playlist files): a working copy of playlist.mdb, the export, the commit.
-PlaylistSaveOutcome savePlaylistsOfProject(const PlaylistExportSettings& settings, OperationHost& host);
+// wants fresh playlist files): a working copy of playlist.mdb, the export, the commit. A database
+// that cannot be opened or saved makes the report Failed, naming playlist.mdb.
+OperationReport savePlaylistsOfProject(const PlaylistExportSettings& settings, OperationHost& host);

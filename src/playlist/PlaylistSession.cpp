@@ -17,12 +17,31 @@ PlaylistSession::~PlaylistSession() { discard(); }
 
 // ---- the working copy ----
 
-bool PlaylistSession::open() { return openPlaylistWorkingCopy(m_db, m_projectFolder); }
+bool PlaylistSession::open()
+{
+    m_modified = false;
+    return openPlaylistWorkingCopy(m_db, m_projectFolder);
+}
+
+PlaylistRefusal PlaylistSession::changed(PlaylistRefusal refusal)
+{
+    changed(refusal == PlaylistRefusal::None);
+    return refusal;
+}
+
+bool PlaylistSession::changed(bool done)
+{
+    m_modified = m_modified || done;
+    return done;
+}
 
 QString PlaylistSession::commit()
 {
     m_rows.close();
-    return commitPlaylistWorkingCopy(m_db, m_projectFolder);
+    const QString error = commitPlaylistWorkingCopy(m_db, m_projectFolder);
+    if (error.isEmpty())
+        m_modified = false;
+    return error;
 }
 
 bool PlaylistSession::reopen()
@@ -85,7 +104,7 @@ PlaylistRefusal PlaylistSession::addFile(const QString& folder, const QString& f
         return PlaylistRefusal::WriteFailed;
     m_rows.requery();
     m_rows.moveLast();
-    return PlaylistRefusal::None;
+    return changed(PlaylistRefusal::None);
 }
 
 PlaylistBulkAdd PlaylistSession::addFiles(const QList<PlaylistFile>& files, const std::function<void()>& betweenFiles)
@@ -93,14 +112,16 @@ PlaylistBulkAdd PlaylistSession::addFiles(const QList<PlaylistFile>& files, cons
     // Entries added while no named playlist is chosen would belong to no playlist.
     if (m_current == kNoPlaylist)
         return {PlaylistRefusal::NoPlaylistChosen, {}};
-    return {PlaylistRefusal::None, addCompatibleFiles(m_playlists, m_current, files, betweenFiles, m_limits.entries)};
+    const BulkAddOutcome outcome = addCompatibleFiles(m_playlists, m_current, files, betweenFiles, m_limits.entries);
+    changed(outcome.added > 0);
+    return {PlaylistRefusal::None, outcome};
 }
 
 PlaylistRefusal PlaylistSession::removeCurrent()
 {
     if (!m_rows.isOpen() || m_rows.count() == 0 || !m_rows.hasCurrentRow())
         return PlaylistRefusal::NothingChosen;
-    return m_playlists.removeEntry(m_rows) ? PlaylistRefusal::None : PlaylistRefusal::WriteFailed;
+    return changed(m_playlists.removeEntry(m_rows) ? PlaylistRefusal::None : PlaylistRefusal::WriteFailed);
 }
 
 PlaylistRefusal PlaylistSession::removeAll()
@@ -109,17 +130,27 @@ PlaylistRefusal PlaylistSession::removeAll()
         return PlaylistRefusal::NothingChosen;
     const bool emptied = m_playlists.emptyPlaylist(m_current);
     m_rows.requery();
-    return emptied ? PlaylistRefusal::None : PlaylistRefusal::WriteFailed;
+    return changed(emptied ? PlaylistRefusal::None : PlaylistRefusal::WriteFailed);
 }
 
-bool PlaylistSession::moveCurrent(int step) { return m_playlists.moveEntry(m_rows, step); }
+bool PlaylistSession::moveCurrent(int step) { return changed(m_playlists.moveEntry(m_rows, step)); }
+
+bool PlaylistSession::moveEntry(int from, int to)
+{
+    const bool moved = changed(m_playlists.moveEntryTo(m_current, from, to));
+    if (moved) {
+        m_rows.requery();
+        m_rows.moveTo(to);
+    }
+    return moved;
+}
 
 bool PlaylistSession::shuffle()
 {
     if (!m_rows.isOpen() || m_rows.count() == 0)
         return false;
     std::mt19937 engine = clockSeededEngine();
-    const bool shuffled = m_playlists.shufflePlaylist(m_current, engine);
+    const bool shuffled = changed(m_playlists.shufflePlaylist(m_current, engine));
     m_rows.moveFirst();
     m_rows.requery();
     return shuffled;
@@ -139,14 +170,14 @@ PlaylistRefusal PlaylistSession::addNamedPlaylist(const QString& name)
     if (!m_playlists.AddNamedPlaylist(trimmed, number))
         return PlaylistRefusal::WriteFailed;
     choose(number);
-    return PlaylistRefusal::None;
+    return changed(PlaylistRefusal::None);
 }
 
 PlaylistRefusal PlaylistSession::removeCurrentPlaylist()
 {
     if (m_current == kNoPlaylist)
         return PlaylistRefusal::NoPlaylistChosen;
-    return m_playlists.DeletePlaylist(m_current) ? PlaylistRefusal::None : PlaylistRefusal::WriteFailed;
+    return changed(m_playlists.DeletePlaylist(m_current) ? PlaylistRefusal::None : PlaylistRefusal::WriteFailed);
 }
 
 int PlaylistSession::namedIndexOf(int n) const

@@ -50,6 +50,9 @@ public:
     // Closes everything and deletes the working copy; playlist.mdb stays as it was.
     void discard();
     bool isOpen() const { return m_db.isOpen(); }
+    // Whether the working copy holds a change that playlist.mdb does not: an entry or a named
+    // playlist added, removed or moved since it was opened or last committed.
+    bool isModified() const { return m_modified; }
     // The database's last error as "<number>:<description>".
     QString lastErrorText() const;
     DbConnection& connection() { return m_db; }
@@ -81,6 +84,9 @@ public:
     PlaylistRefusal removeAll();
     // Swaps the current entry with the previous (-1) or next (+1) one; it stays current.
     bool moveCurrent(int step);
+    // Moves the entry at row `from` to row `to` (1-based); the rows between close up and the moved
+    // entry is current.
+    bool moveEntry(int from, int to);
     // Gives the entries a random order.
     bool shuffle();
 
@@ -106,4 +112,8 @@ private:
     PlaylistDb m_playlists{m_db};
     RowSet m_rows;
     int m_current = kSinglePlaylist;
+    bool m_modified = false;
+
+    PlaylistRefusal changed(PlaylistRefusal refusal);
+    bool changed(bool done);
 };

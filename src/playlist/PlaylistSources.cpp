@@ -58,6 +58,19 @@ QList<PlaylistFile> filesOfFolder(const QString& folder, const QStringList& name
     return files;
 }
 
+QList<PlaylistFile> filesOfPaths(const QStringList& paths)
+{
+    QList<PlaylistFile> files;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir())
+            files << filesOfFolder(info.absoluteFilePath(), mp3FilesIn(info.absoluteFilePath()));
+        else if (info.isFile() && isMp3Name(info.fileName()))
+            files.append({info.fileName(), AddBackslash(info.absolutePath())});
+    }
+    return files;
+}
+
 BulkAddOutcome addCompatibleFiles(const PlaylistDb& db, int n, const QList<PlaylistFile>& files,
                                   const std::function<void()>& betweenFiles, int limit)
 {

@@ -25,6 +25,11 @@ std::optional<QList<PlaylistFile>> readPlaylistFile(const QString& path);
 // The files `names` of `folder`, in order.
 QList<PlaylistFile> filesOfFolder(const QString& folder, const QStringList& names);
 
+// The MP3 files that `paths` name (files and folders dropped from a file manager), in order: a file
+// as it is, a folder's MP3 files in name order (not those of its subfolders). Anything else is left
+// out.
+QList<PlaylistFile> filesOfPaths(const QStringList& paths);
+
 struct BulkAddOutcome {
     int added = 0;
     bool limitReached = false; // a file was reached while the playlist held the limit's entries

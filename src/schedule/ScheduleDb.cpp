@@ -90,6 +90,14 @@ SqlStatement ScheduleDb::reportSegments()
             {}};
 }
 
+SqlStatement ScheduleDb::segmentSpotFiles()
+{
+    return {"SELECT [HEAD].[ID],[HEAD].[NScheduler],[HEAD].[StartTime],[List].[FileName],[List].[FilePath],[List].[Alias]"
+            " FROM [HEAD] LEFT JOIN [List] ON [List].[IDSched]=[HEAD].[ID] AND [List].[NPlaylist]=[HEAD].[NScheduler]"
+            " ORDER BY [HEAD].[NScheduler],[HEAD].[StartTime],[HEAD].[ID],[List].[Pos] ASC",
+            {}};
+}
+
 SqlStatement ScheduleDb::spotsOfSegmentSelect(int day, qlonglong segment)
 {
     return {"SELECT * FROM [List] WHERE [NPlaylist]=? AND IDSched=? ORDER BY [Pos],[ID] ASC", {day, segment}};

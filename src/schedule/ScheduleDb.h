@@ -67,6 +67,10 @@ public:
     static SqlStatement segmentGrid(int day);
     // Every segment ordered by day, start time and ID, with NScheduler and Spot1..Spot8 (the report).
     static SqlStatement reportSegments();
+    // Every segment with each of its spots' files, one row per spot (one with null spot columns for
+    // a segment without spots): ID, NScheduler, StartTime, FileName, FilePath, Alias; by day, start
+    // time, ID and place.
+    static SqlStatement segmentSpotFiles();
     // The spots of one segment in place order.
     static SqlStatement spotsOfSegmentSelect(int day, qlonglong segment);
     QList<SpotRow> spotsOfSegment(int day, qlonglong segment);

@@ -70,6 +70,16 @@ inline QByteArray xingFrame(const char* tag, quint32 flags, quint32 frames, quin
     return put(frame(h, length), offset, body);
 }
 
+// A constant-rate MPEG 1 layer III file that plays `seconds` at 128 kbit/s (or 192): the stream is
+// the file's length - 1 bytes, 16,000 (24,000) of them a second.
+inline QByteArray constantRateFile(int seconds, int kbits = 128)
+{
+    Header header;
+    header.bitrateIndex = kbits == 192 ? 11 : 9;
+    const int length = seconds * kbits * 125 + 1;
+    return frame(header, 418) + QByteArray(length - 418, '\0');
+}
+
 inline QByteArray vbriFrame(quint32 frames, quint32 bytes, const Header& h = {}, int offset = 36, int length = 418)
 {
     const QByteArray body = QByteArray("VBRI") + QByteArray("\x00\x01\x00\x00\x00\x50", 6) + bigEndian(bytes)

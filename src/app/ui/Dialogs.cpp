@@ -134,7 +134,11 @@ public:
         dialog.setNotaTone(prompt.tone);
         if (prompt.kind == Prompt::Kind::Notice)
             dialog.MostraSoloOk(prompt.okText);
+        else if (!prompt.cancelText.isEmpty())
+            dialog.showThreeAnswers(prompt.yesText, prompt.noText, prompt.cancelText);
         dialog.exec();
+        if (dialog.result() == 3)
+            return Answer::Cancel;
         return dialog.result() == 1 ? (prompt.kind == Prompt::Kind::Notice ? Answer::Ok : Answer::Yes) : Answer::No;
     }
 
@@ -204,6 +208,12 @@ int askSiNo(QWidget* owner, const QString& caption, const QString& note, TextTon
     DialogResult = 0;
     DialogResult = dialogs().ask(owner, Prompt::question(caption, note, tone)) == Answer::Yes ? 1 : 2;
     return DialogResult;
+}
+
+Answer askChoice(QWidget* owner, const QString& caption, const QString& note, const QString& yesText,
+                 const QString& noText, const QString& cancelText)
+{
+    return dialogs().ask(owner, Prompt::choice(caption, note, yesText, noText, cancelText));
 }
 
 int showSiNoNotice(QWidget* owner, const QString& caption, const QString& note, const QString& okText,

@@ -7,7 +7,11 @@
 #include "app/ui/WindowPlacement.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QIcon>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,6 +27,27 @@ bool displayAvailable()
 #endif
 }
 
+// With ORVEL_QUIT_AFTER_START set, the start-up runs as usual, its warnings go to standard error
+// instead of message windows, and the program ends as soon as the screen after the splash shows:
+// an installation is checked this way without anyone to close the window.
+constexpr const char* kQuitAfterStartVariable = "ORVEL_QUIT_AFTER_START";
+
+class QuitWhenStarted : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        const auto* window = qobject_cast<QWidget*>(watched);
+        if (window && window->isWindow() && window->objectName() != "frmSplash")
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -35,12 +60,18 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Orvel");
     QApplication::setApplicationVersion(programVersion());
+    // The installed desktop entry and icon (hicolor theme) are both named "org.orvel.Orvel".
+    QApplication::setDesktopFileName("org.orvel.Orvel");
+    QApplication::setWindowIcon(QIcon::fromTheme("org.orvel.Orvel"));
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     for (const QString& argument : arguments)
         if (argument.trimmed() != kConfigurationSwitch)
             return usageError(qPrintable(argument));
-    showWarningsInWindows();
+    if (qEnvironmentVariableIsSet(kQuitAfterStartVariable))
+        app.installEventFilter(new QuitWhenStarted(&app));
+    else
+        showWarningsInWindows();
     WindowPlacement placement;
     setProcessCommandLine(arguments.join(' '));
     Main();

@@ -6,45 +6,65 @@
 #include "app/ui/Dialogs.h"
 #include "app/ui/Icons.h"
 #include "app/ui/Widgets.h"
+#include "media/DurationCache.h"
+
+#include "ui_Mp3FolderBrowser.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QToolButton>
-#include <QVBoxLayout>
 
-Mp3FolderBrowser::Mp3FolderBrowser(QWidget* parent, const QString& pathLabelName) : QWidget(parent)
+namespace {
+
+// Paints a file's playing time at the right of its row, the name shortened to leave room for it.
+class DurationDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString duration = index.data(Mp3FolderBrowser::kDurationRole).toString();
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        const int room = duration.isEmpty() ? 0 : item.fontMetrics.horizontalAdvance(duration) + 2 * kMargin;
+        item.text = item.fontMetrics.elidedText(item.text, Qt::ElideRight, item.rect.width() - room - 2 * kMargin);
+        const QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        if (duration.isEmpty())
+            return;
+        painter->save();
+        const bool selected = item.state & QStyle::State_Selected;
+        painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(item.rect.adjusted(0, 0, -kMargin, 0), Qt::AlignRight | Qt::AlignVCenter, duration);
+        painter->restore();
+    }
+
+private:
+    static constexpr int kMargin = 4;
+};
+
+} // namespace
+
+Mp3FolderBrowser::Mp3FolderBrowser(QWidget* parent) : QWidget(parent)
 {
-    setObjectName("Mp3FolderBrowser");
-    m_picDisk = makeFolderPicture(this, GetString("50014"), 24, [this] { chooseFolder(); });
-    m_path = new QLabel(this);
-    m_path->setObjectName(pathLabelName);
-    m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_path->setMinimumWidth(120);
-
-    m_folders = new QListWidget(this);
-    m_folders->setObjectName("DirDirectoryMp3");
-    m_files = new QListWidget(this);
-    m_files->setObjectName("filMp3");
-    m_files->setSelectionMode(QAbstractItemView::SingleSelection);
-
-    auto* head = new QHBoxLayout;
-    head->addWidget(m_picDisk);
-    head->addWidget(m_path, 1);
-    auto* lists = new QSplitter(Qt::Vertical, this);
-    lists->addWidget(m_folders);
-    lists->addWidget(m_files);
-    lists->setStretchFactor(0, 2);
-    lists->setStretchFactor(1, 3);
-    lists->setChildrenCollapsible(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(head);
-    layout->addWidget(lists, 1);
+    Ui::Mp3FolderBrowser ui;
+    ui.setupUi(this);
+    m_picDisk = ui.picDisk;
+    m_path = ui.lblPath;
+    m_folders = ui.DirDirectoryMp3;
+    m_files = ui.filMp3;
+    m_picDisk->setToolTip(GetString("50014"));
+    setUpFolderPicture(m_picDisk, this, [this] { chooseFolder(); });
+    ui.lists->setStretchFactor(0, 2);
+    ui.lists->setStretchFactor(1, 3);
+    m_files->setItemDelegate(new DurationDelegate(m_files));
 
     connect(m_folders, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         goTo(QDir::cleanPath(QDir(m_folder).absoluteFilePath(item->data(Qt::UserRole).toString())));
@@ -54,6 +74,13 @@ Mp3FolderBrowser::Mp3FolderBrowser(QWidget* parent, const QString& pathLabelName
             emit fileClicked(item->text());
     });
 }
+
+Mp3FolderBrowser::Mp3FolderBrowser(QWidget* parent, const QString& pathLabelName) : Mp3FolderBrowser(parent)
+{
+    setPathLabelName(pathLabelName);
+}
+
+void Mp3FolderBrowser::setPathLabelName(const QString& name) { m_path->setObjectName(name); }
 
 void Mp3FolderBrowser::setFolder(const QString& folder)
 {
@@ -103,7 +130,14 @@ void Mp3FolderBrowser::listFolder()
     }
     const QSignalBlocker quiet(m_files);
     m_files->clear();
-    m_files->addItems(mp3FilesIn(m_folder));
+    const QStringList names = mp3FilesIn(m_folder);
+    m_files->addItems(names);
+    QStringList paths;
+    for (const QString& name : names)
+        paths << AddBackslash(m_folder) + name;
+    const QList<Duration> durations = DurationCache::shared().durations(paths);
+    for (int i = 0; i < m_files->count(); ++i)
+        m_files->item(i)->setData(kDurationRole, durationText(durations[i]));
 }
 
 QString Mp3FolderBrowser::selectedFile() const

@@ -2,7 +2,7 @@
 // The MP3 area of the screens that take files from a folder: the folder picture (picDisk, click to
 // choose a folder), the folder's path, its subfolders with ".." above them unless it is a root
 // (DirDirectoryMp3, activate one to go there) and its MP3 files (filMp3, "*.mp3" in any case,
-// sorted by name). A folder the user goes to is remembered as the last MP3 folder.
+// sorted by name, each with its playing time beside it). A folder the user goes to is remembered as the last MP3 folder.
 
 #include <QWidget>
 
@@ -17,8 +17,10 @@ QString chooseMp3Folder(QWidget* owner);
 class Mp3FolderBrowser : public QWidget {
     Q_OBJECT
 public:
+    explicit Mp3FolderBrowser(QWidget* parent = nullptr);
     // `pathLabelName` is the objectName of the label that shows the folder's path.
     Mp3FolderBrowser(QWidget* parent, const QString& pathLabelName);
+    void setPathLabelName(const QString& name);
 
     QString folder() const { return m_folder; }
     // Shows `folder` and lists it. A folder that does not exist changes nothing, except that a
@@ -39,6 +41,8 @@ public:
     void chooseFolder();
 
     QListWidget* fileList() const { return m_files; }
+    // The role of a file item that holds its playing time as shown beside the name.
+    static constexpr int kDurationRole = Qt::UserRole + 1;
 
 signals:
     void folderChanged(const QString& folder);

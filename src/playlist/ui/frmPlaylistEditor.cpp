@@ -21,27 +21,28 @@
 #include "media/ui/PreviewChannel.h"
 #include "playlist/PlaylistExport.h"
 #include "playlist/PlaylistSources.h"
+#include "playlist/PlaylistDurations.h"
+#include "playlist/ui/PlaylistGridDrops.h"
 #include "playlist/ui/frmPlaylistName.h"
 #include "project/ProjectFiles.h"
 #include "report/PlaylistReport.h"
 
+#include "ui_frmPlaylistEditor.h"
+
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -63,14 +64,6 @@ private:
     bool& m_flag;
 };
 
-
-QFrame* panelFrame(QWidget* parent, const QString& name)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
-    return frame;
-}
 
 // A picture button and the label beside it, both running `action`.
 template <class Action>
@@ -95,32 +88,21 @@ frmPlaylistEditor::frmPlaylistEditor(QWidget* parent)
       m_session(Project.ProjectFolder, PlayerModel::of(Project).playlistLayout())
 {
     BusyCursor busy;
-    setWindowTitle("Playlist editor");
     m_model = new RowSetTableModel(this);
     m_preview = new PreviewGroup(this);
     m_mci1 = m_preview->addChannel("mci1");
     m_mciPreview = m_preview->addChannel("mciPreview");
 
-    auto* fileSide = new QWidget(this);
-    auto* playlistSide = new QWidget(this);
-    buildFileSide(fileSide);
-    buildPlaylistSide(playlistSide);
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setObjectName("splEditor");
-    splitter->addWidget(fileSide);
-    splitter->addWidget(playlistSide);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
-    splitter->setChildrenCollapsible(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 10, 12, 8);
-    layout->addWidget(splitter, 1);
-    layout->addLayout(buildButtonBar());
-    resize(1040, 660);
+    Ui::frmPlaylistEditor ui;
+    ui.setupUi(this);
+    wireForm(ui);
 
     // Load
     TranslateForm(this, kFormNumber);
-    m_model->setColumns({{"FileName", GetString("0050012"), {}}, {"FilePath", GetString("0050045"), {}}});
+    setWindowTitle(windowTitle() + "[*]");
+    m_model->setColumns({{"FileName", GetString("0050012"), {}},
+                         {"ID", GetString("9300001"), [this](const QVariant& id) { return m_entryDurations.value(id.toLongLong()); }},
+                         {"FilePath", GetString("0050045"), {}}});
     m_model->bindView(m_grdPlaylist);
     m_textPlaylist = GetString("0050016");
     m_textEntries = GetString("0050017");
@@ -141,11 +123,22 @@ frmPlaylistEditor::~frmPlaylistEditor()
         m_model->setRowSet(nullptr);
 }
 
-// ---- building the screen ----
+// ---- wiring the form ----
 
-void frmPlaylistEditor::buildFileSide(QWidget* side)
+void frmPlaylistEditor::wireForm(const Ui::frmPlaylistEditor& ui)
 {
-    m_browser = new Mp3FolderBrowser(side, "lblCartellaMp3");
+    ui.splEditor->setStretchFactor(0, 2);
+    ui.splEditor->setStretchFactor(1, 3);
+    ui.lblMp3Files->setText(GetString("0140040"));
+    wireFileSide(ui);
+    wirePlaylistSide(ui);
+    wireButtonBar(ui);
+}
+
+void frmPlaylistEditor::wireFileSide(const Ui::frmPlaylistEditor& ui)
+{
+    m_browser = ui.mp3Browser;
+    m_browser->setPathLabelName("lblCartellaMp3");
     connect(m_browser, &Mp3FolderBrowser::folderChanged, this, [this] {
         // The picked file has gone with the folder.
         m_infoTimer->stop();
@@ -153,11 +146,10 @@ void frmPlaylistEditor::buildFileSide(QWidget* side)
         m_cmdAggiungiFile->hide();
     });
     connect(m_browser, &Mp3FolderBrowser::fileClicked, this, &frmPlaylistEditor::filePicked);
-    m_lstImport = new QListWidget(side);
-    m_lstImport->setObjectName("lstImport");
-    m_lstImport->hide();
+    m_lstImport = ui.lstImport;
 
-    m_panel = new FileInfoPanel(FileInfoScreen::PlaylistEditor, side, "shafraFileInfo", "15", "31");
+    m_panel = new FileInfoPanel(FileInfoScreen::PlaylistEditor, ui.fileInfoPlace, "shafraFileInfo", "15", "31");
+    ui.fileInfoLayout->addWidget(m_panel);
     m_cmdPlayFileSx = makePictureButton(m_panel, "cmdPlayFileSx", appIcon(AppIcon::PlayOff), GetString("0050006"), 24);
     auto* cmdStopFileSx = makePictureButton(m_panel, "cmdStopFileSx", appIcon(AppIcon::Stop), GetString("0050056"), 24);
     auto* lblAnteprimaSx = makeButtonLabel(m_panel, "lblAnteprimaSx", "Preview", "6");
@@ -168,144 +160,63 @@ void frmPlaylistEditor::buildFileSide(QWidget* side)
     m_panel->footer()->addWidget(cmdStopFileSx);
     m_panel->footer()->addWidget(lblAnteprimaSx);
     m_panel->footer()->addStretch();
+    moveInTabOrder(m_panel, m_browser->fileList());
     m_infoTimer = new DelayedFileInfo(m_panel, DelayedFileInfo::kDefaultDelayMs, [this] { return m_browser->selectedPath(); },
                                       this);
 
-    m_cmdAggiungiFile = makePictureButton(side, "cmdAggiungiFile", appIcon(AppIcon::Forward), GetString("0050051"), 32);
+    m_cmdAggiungiFile = ui.cmdAggiungiFile;
+    // The button comes and goes with the picked file; its place stays, so nothing moves.
+    QSizePolicy keepPlace = m_cmdAggiungiFile->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_cmdAggiungiFile->setSizePolicy(keepPlace);
     m_cmdAggiungiFile->hide();
     m_panel->setAddButton(m_cmdAggiungiFile);
-    connect(m_cmdAggiungiFile, &QToolButton::clicked, this, &frmPlaylistEditor::AddSelectedFile);
-    auto* cmdAggiungiTuttiFiles = makePictureButton(side, "cmdAggiungiTuttiFiles", appIcon(AppIcon::Add), GetString("0050052"), 32);
-    connect(cmdAggiungiTuttiFiles, &QToolButton::clicked, this, &frmPlaylistEditor::AddAllFiles);
-    auto* cmdRimuoviFile = makePictureButton(side, "cmdRimuoviFile", appIcon(AppIcon::Back), GetString("0050053"), 32);
-    connect(cmdRimuoviFile, &QToolButton::clicked, this, &frmPlaylistEditor::RemoveSelectedEntry);
-    auto* cmdRimuoviTuttiFile = makePictureButton(side, "cmdRimuoviTuttiFile", appIcon(AppIcon::Remove), GetString("0050024"), 32);
-    connect(cmdRimuoviTuttiFile, &QToolButton::clicked, this, &frmPlaylistEditor::RemoveAllEntries);
-
-    auto* lists = new QVBoxLayout;
-    lists->addWidget(makeHeading(side, {}, GetString("0140040")));
-    lists->addWidget(m_browser, 1);
-    lists->addWidget(m_panel);
-    auto* transfer = new QVBoxLayout;
-    transfer->addStretch();
-    transfer->addWidget(m_cmdAggiungiFile);
-    transfer->addWidget(cmdAggiungiTuttiFiles);
-    transfer->addSpacing(24);
-    transfer->addWidget(cmdRimuoviFile);
-    transfer->addWidget(cmdRimuoviTuttiFile);
-    transfer->addStretch();
-    auto* layout = new QHBoxLayout(side);
-    layout->setContentsMargins(0, 0, 4, 0);
-    layout->addLayout(lists, 1);
-    layout->addLayout(transfer);
+    const std::pair<QToolButton*, AppIcon> transfer[] = {{ui.cmdAggiungiFile, AppIcon::Forward},
+                                                         {ui.cmdAggiungiTuttiFiles, AppIcon::Add},
+                                                         {ui.cmdRimuoviFile, AppIcon::Back},
+                                                         {ui.cmdRimuoviTuttiFile, AppIcon::Remove}};
+    for (const auto& [button, icon] : transfer)
+        button->setIcon(appIcon(icon));
+    ui.cmdAggiungiFile->setToolTip(GetString("0050051"));
+    ui.cmdAggiungiTuttiFiles->setToolTip(GetString("0050052"));
+    ui.cmdRimuoviFile->setToolTip(GetString("0050053"));
+    ui.cmdRimuoviTuttiFile->setToolTip(GetString("0050024"));
+    connect(ui.cmdAggiungiFile, &QToolButton::clicked, this, &frmPlaylistEditor::AddSelectedFile);
+    connect(ui.cmdAggiungiTuttiFiles, &QToolButton::clicked, this, &frmPlaylistEditor::AddAllFiles);
+    connect(ui.cmdRimuoviFile, &QToolButton::clicked, this, &frmPlaylistEditor::RemoveSelectedEntry);
+    connect(ui.cmdRimuoviTuttiFile, &QToolButton::clicked, this, &frmPlaylistEditor::RemoveAllEntries);
 }
 
-QWidget* frmPlaylistEditor::buildInputFrame()
+void frmPlaylistEditor::wirePlaylistSide(const Ui::frmPlaylistEditor& ui)
 {
-    auto* frame = panelFrame(this, "picFraIngresso");
-    auto* lblIngressi = new QLabel("Inputs", frame);
-    lblIngressi->setObjectName("lblIngressi");
-    setTag(lblIngressi, "13");
-    auto* grid = new QGridLayout(frame);
-    grid->addWidget(lblIngressi, 0, 0, 1, 3);
+    m_picFraIngresso = ui.picFraIngresso;
+    m_picfraSelezionePlaylist = ui.picfraSelezionePlaylist;
+    m_picfraAddRemovePL = ui.picfraAddRemovePL;
+    QCheckBox* const boxes[] = {ui.chkIn_1, ui.chkIn_2, ui.chkIn_3};
+    QFrame* const lamps[] = {ui.shaIn_1, ui.shaIn_2, ui.shaIn_3};
     for (int i = 0; i < 3; ++i) {
-        m_chkIn[i] = new QCheckBox(frame);
-        m_chkIn[i]->setObjectName("chkIn");
-        setIndex(m_chkIn[i], i + 1);
-        m_shaIn[i] = new QFrame(frame);
-        m_shaIn[i]->setObjectName("shaIn");
-        setIndex(m_shaIn[i], i + 1);
-        m_shaIn[i]->setFixedSize(14, 14);
-        auto* number = new QLabel("IN" + QString::number(i + 1), frame);
-        number->setObjectName("lblPlaylistNumber");
-        setIndex(number, i + 1);
-        auto* cell = new QHBoxLayout;
-        cell->addWidget(m_chkIn[i]);
-        cell->addWidget(number);
-        cell->addWidget(m_shaIn[i]);
-        cell->addSpacing(6);
-        grid->addLayout(cell, 1, i);
+        m_chkIn[i] = boxes[i];
+        m_shaIn[i] = lamps[i];
         showInputBox(i);
         connect(m_chkIn[i], &QCheckBox::toggled, this, [this, i] { showInputBox(i); });
         connect(m_chkIn[i], &QCheckBox::clicked, this, &frmPlaylistEditor::inputBoxClicked);
     }
-    frame->hide();
-    return frame;
-}
-
-QWidget* frmPlaylistEditor::buildChooserFrame()
-{
-    auto* frame = panelFrame(this, "picfraSelezionePlaylist");
-    auto* lblSelectPlaylist = new QLabel("Select playlist", frame);
-    lblSelectPlaylist->setObjectName("lblSelectPlaylist");
-    setTag(lblSelectPlaylist, "36");
-    m_cmbPlaylist = new QComboBox(frame);
-    m_cmbPlaylist->setObjectName("cmbPlaylist");
-    m_cmbPlaylist->setMinimumContentsLength(12);
+    m_cmbPlaylist = ui.cmbPlaylist;
     connect(m_cmbPlaylist, &QComboBox::currentIndexChanged, this, &frmPlaylistEditor::applyChooserSelection);
     connect(m_cmbPlaylist, &QComboBox::activated, this, &frmPlaylistEditor::userPickedChooserItem);
-    auto* layout = new QVBoxLayout(frame);
-    layout->addWidget(lblSelectPlaylist);
-    layout->addWidget(m_cmbPlaylist);
-    frame->hide();
-    return frame;
-}
+    setIcons({{ui.picAggiungiPL, AppIcon::Add}, {ui.picRimuoviPL, AppIcon::Remove}});
+    wireButton(ui.picAggiungiPL, ui.lblAggiungi, [this] { AddNamedPlaylist(); });
+    wireButton(ui.picRimuoviPL, ui.lblRimuovi, [this] { RemoveNamedPlaylist(); });
+    for (QWidget* frame : {m_picFraIngresso, m_picfraSelezionePlaylist, m_picfraAddRemovePL})
+        frame->hide();
 
-QWidget* frmPlaylistEditor::buildNamedFrame()
-{
-    auto* frame = panelFrame(this, "picfraAddRemovePL");
-    auto* lblAddRemovePlaylist = new QLabel("Named playlists", frame);
-    lblAddRemovePlaylist->setObjectName("lblAddRemovePlaylist");
-    setTag(lblAddRemovePlaylist, "42");
-    auto* picAggiungiPL = makePictureButton(frame, "picAggiungiPL", appIcon(AppIcon::Add), {}, 24);
-    auto* lblAggiungi = makeButtonLabel(frame, "lblAggiungi", "Add", "43");
-    auto* picRimuoviPL = makePictureButton(frame, "picRimuoviPL", appIcon(AppIcon::Remove), {}, 24);
-    auto* lblRimuovi = makeButtonLabel(frame, "lblRimuovi", "Remove", "44");
-    wireButton(picAggiungiPL, lblAggiungi, [this] { AddNamedPlaylist(); });
-    wireButton(picRimuoviPL, lblRimuovi, [this] { RemoveNamedPlaylist(); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(picAggiungiPL);
-    buttons->addWidget(lblAggiungi);
-    buttons->addSpacing(12);
-    buttons->addWidget(picRimuoviPL);
-    buttons->addWidget(lblRimuovi);
-    auto* layout = new QVBoxLayout(frame);
-    layout->addWidget(lblAddRemovePlaylist);
-    layout->addLayout(buttons);
-    frame->hide();
-    return frame;
-}
-
-void frmPlaylistEditor::buildPlaylistSide(QWidget* side)
-{
-    m_picFraIngresso = buildInputFrame();
-    m_picfraSelezionePlaylist = buildChooserFrame();
-    m_picfraAddRemovePL = buildNamedFrame();
-    auto* choosers = new QHBoxLayout;
-    choosers->addWidget(m_picFraIngresso);
-    choosers->addWidget(m_picfraSelezionePlaylist);
-    choosers->addWidget(m_picfraAddRemovePL);
-    choosers->addStretch();
-
-    m_grdPlaylist = new QTableView(side);
-    m_grdPlaylist->setObjectName("grdPlaylist");
-    m_grdPlaylist->horizontalHeader()->setStretchLastSection(true);
-    m_grdPlaylist->horizontalHeader()->setDefaultSectionSize(240);
-    m_grdPlaylist->verticalHeader()->setDefaultSectionSize(22);
-    m_grdPlaylist->setAlternatingRowColors(true);
-    m_grdPlaylist->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lblAttendere = new QLabel("..Wait...", side);
-    m_lblAttendere->setObjectName("lblAttendere");
-    setTag(m_lblAttendere, "28");
-    m_lblAttendere->setAlignment(Qt::AlignCenter);
-    QFont big = m_lblAttendere->font();
-    big.setPointSizeF(big.pointSizeF() * 2);
-    big.setBold(true);
-    m_lblAttendere->setFont(big);
-    m_lblAttendere->setStyleSheet("color: red;");
-    m_gridStack = new QStackedWidget(side);
-    m_gridStack->addWidget(m_grdPlaylist);
-    m_gridStack->addWidget(m_lblAttendere);
+    m_gridStack = ui.gridStack;
+    m_grdPlaylist = ui.grdPlaylist;
+    m_lblAttendere = ui.lblAttendere;
+    scaleFont(m_lblAttendere, 2);
+    QFont bold = m_lblAttendere->font();
+    bold.setBold(true);
+    m_lblAttendere->setFont(bold);
     m_tmrAttendere = new QTimer(this);
     m_tmrAttendere->setObjectName("tmrAttendere");
     m_tmrAttendere->setInterval(kWaitBlinkMs);
@@ -314,75 +225,34 @@ void frmPlaylistEditor::buildPlaylistSide(QWidget* side)
         m_lblAttendere->setStyleSheet(red ? "color: green;" : "color: red;");
     });
 
-    m_lblPlaylistFiles = new QLabel(side);
-    m_lblPlaylistFiles->setObjectName("lblPlaylistFiles");
-    setTag(m_lblPlaylistFiles, "16");
-    auto* cmdSpostaSu = makePictureButton(side, "cmdSpostaSu", appIcon(AppIcon::Up), GetString("0050054"), 24);
-    auto* cmdSpostaGiu = makePictureButton(side, "cmdSpostaGiu", appIcon(AppIcon::Down), GetString("0050055"), 24);
-    auto* cmdRandom = makePictureButton(side, "cmdRandom", appIcon(AppIcon::Settings), {}, 24);
-    auto* lblRandom = makeButtonLabel(side, "lblRandom", "Shuffle", "5");
-    connect(cmdSpostaSu, &QToolButton::clicked, this, &frmPlaylistEditor::MoveUp);
-    connect(cmdSpostaGiu, &QToolButton::clicked, this, &frmPlaylistEditor::MoveDown);
-    wireButton(cmdRandom, lblRandom, [this] { Shuffle(); });
-    m_cmdPlayMp3 = makePictureButton(side, "cmdPlayMp3", appIcon(AppIcon::PlayOff), GetString("0050006"), 24);
-    auto* cmdStopMp3 = makePictureButton(side, "cmdStopMp3", appIcon(AppIcon::Stop), GetString("0050056"), 24);
-    auto* lblAnteprima = makeButtonLabel(side, "lblAnteprima", "Preview", "6");
+    m_lblPlaylistFiles = ui.lblPlaylistFiles;
+    m_lblPlaylistDuration = ui.lblPlaylistDuration;
+    new PlaylistGridDrops(
+        m_grdPlaylist, [this](const QStringList& paths) { addFilesFrom(filesOfPaths(paths)); },
+        [this](int fromRow, int toRow) { moveDroppedRow(fromRow, toRow); });
+    setIcons({{ui.cmdSpostaSu, AppIcon::Up}, {ui.cmdSpostaGiu, AppIcon::Down}, {ui.cmdRandom, AppIcon::Settings},
+              {ui.cmdPlayMp3, AppIcon::PlayOff}, {ui.cmdStopMp3, AppIcon::Stop}});
+    ui.cmdSpostaSu->setToolTip(GetString("0050054"));
+    ui.cmdSpostaGiu->setToolTip(GetString("0050055"));
+    ui.cmdPlayMp3->setToolTip(GetString("0050006"));
+    ui.cmdStopMp3->setToolTip(GetString("0050056"));
+    connect(ui.cmdSpostaSu, &QToolButton::clicked, this, &frmPlaylistEditor::MoveUp);
+    connect(ui.cmdSpostaGiu, &QToolButton::clicked, this, &frmPlaylistEditor::MoveDown);
+    wireButton(ui.cmdRandom, ui.lblRandom, [this] { Shuffle(); });
+    m_cmdPlayMp3 = ui.cmdPlayMp3;
     m_preview->addPlayButton(m_cmdPlayMp3);
-    wireButton(m_cmdPlayMp3, lblAnteprima, [this] { PlayCurrentEntry(); });
-    connect(cmdStopMp3, &QToolButton::clicked, m_preview, &PreviewGroup::stopAll);
-
-    auto* tools = new QHBoxLayout;
-    tools->addWidget(m_lblPlaylistFiles);
-    tools->addStretch();
-    tools->addWidget(cmdSpostaSu);
-    tools->addWidget(cmdSpostaGiu);
-    tools->addSpacing(8);
-    tools->addWidget(cmdRandom);
-    tools->addWidget(lblRandom);
-    tools->addSpacing(16);
-    tools->addWidget(m_cmdPlayMp3);
-    tools->addWidget(cmdStopMp3);
-    tools->addWidget(lblAnteprima);
-    auto* layout = new QVBoxLayout(side);
-    layout->setContentsMargins(4, 0, 0, 0);
-    layout->addLayout(choosers);
-    layout->addWidget(m_gridStack, 1);
-    layout->addLayout(tools);
+    wireButton(m_cmdPlayMp3, ui.lblAnteprima, [this] { PlayCurrentEntry(); });
+    connect(ui.cmdStopMp3, &QToolButton::clicked, m_preview, &PreviewGroup::stopAll);
 }
 
-QLayout* frmPlaylistEditor::buildButtonBar()
+void frmPlaylistEditor::wireButtonBar(const Ui::frmPlaylistEditor& ui)
 {
-    struct Entry {
-        const char* picture;
-        const char* label;
-        const char* caption;
-        const char* tag;
-        AppIcon icon;
-        void (frmPlaylistEditor::*action)();
-    };
-    const Entry left[] = {
-        {"picAnnulla", "lblAnnulla", "Cancel", "7", AppIcon::Exit, nullptr},
-        {"picReport", "lblReport", "Report", "8", AppIcon::Report, &frmPlaylistEditor::Report},
-        {"picImporta", "lblImporta", "Import", "29", AppIcon::Open, &frmPlaylistEditor::Import},
-    };
-    auto* bar = new QHBoxLayout;
-    const auto add = [this, bar](const Entry& e) {
-        auto* picture = makePictureButton(this, e.picture, appIcon(e.icon), {}, 32);
-        auto* label = makeButtonLabel(this, e.label, e.caption, e.tag);
-        const auto action = e.action;
-        if (action)
-            wireButton(picture, label, [this, action] { (this->*action)(); });
-        else
-            wireButton(picture, label, [this] { close(); });
-        bar->addWidget(picture);
-        bar->addWidget(label);
-        bar->addSpacing(14);
-    };
-    for (const Entry& e : left)
-        add(e);
-    bar->addStretch();
-    add({"picSave", "lblSave", "Save", "9", AppIcon::Save, &frmPlaylistEditor::Save});
-    return bar;
+    setIcons({{ui.picAnnulla, AppIcon::Exit}, {ui.picReport, AppIcon::Report}, {ui.picImporta, AppIcon::Open},
+              {ui.picSave, AppIcon::Save}});
+    wireButton(ui.picAnnulla, ui.lblAnnulla, [this] { close(); });
+    wireButton(ui.picReport, ui.lblReport, [this] { Report(); });
+    wireButton(ui.picImporta, ui.lblImporta, [this] { Import(); });
+    wireButton(ui.picSave, ui.lblSave, [this] { Save(); });
 }
 
 // ---- choosing the playlist ----
@@ -479,6 +349,27 @@ void frmPlaylistEditor::RefreshPlaylistGrid() { showPlaylist(m_session.current()
 void frmPlaylistEditor::UpdateFileCount()
 {
     m_lblPlaylistFiles->setText(m_textPlaylist + "-" + m_textEntries + ": " + QString::number(m_session.entryCount()));
+    showDurations();
+    setWindowModified(m_session.isModified());
+}
+
+// Each entry's playing time in the grid and the playlist's total beside the entry count.
+void frmPlaylistEditor::showDurations()
+{
+    const QList<PlaylistRow> rows = m_session.playlists().playlistRows(m_session.current());
+    QStringList paths;
+    for (const PlaylistRow& row : rows)
+        paths << AddBackslash(row.filePath) + row.fileName;
+    const QList<Duration> durations = DurationCache::shared().durations(paths);
+    m_entryDurations.clear();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        m_entryDurations.insert(rows[i].id, durationText(durations[i]));
+    const DurationTotal total = totalDuration(durations);
+    QString text = GetString("9300002") + ": " + durationText(Duration(qint32(total.seconds)));
+    if (total.unknown > 0)
+        text += " (" + GetString("9300003") + ": " + QString::number(total.unknown) + ")";
+    m_lblPlaylistDuration->setText(text);
+    m_grdPlaylist->viewport()->update();
 }
 
 void frmPlaylistEditor::showWaiting()
@@ -528,10 +419,13 @@ void frmPlaylistEditor::AddSelectedFile()
     }
 }
 
-void frmPlaylistEditor::AddAllFiles()
+void frmPlaylistEditor::AddAllFiles() { addFilesFrom(filesOfFolder(mp3Folder(), m_browser->files())); }
+
+// Adds the files the player can play, as "add all files" does for the folder's files and a drop
+// for the files and folders dropped.
+void frmPlaylistEditor::addFilesFrom(const QList<PlaylistFile>& files)
 {
-    const QStringList names = m_browser->files();
-    if (m_busy || names.isEmpty())
+    if (m_busy || files.isEmpty())
         return;
     if (m_session.canAdd() == PlaylistRefusal::NoPlaylistChosen) {
         showSiNoNotice(this, GetString("0050039"), GetString("0050040"), GetString("0050041"));
@@ -539,7 +433,7 @@ void frmPlaylistEditor::AddAllFiles()
     }
     const BusyFlag busy(m_busy);
     showWaiting();
-    addFiles(filesOfFolder(mp3Folder(), names));
+    addFiles(files);
 }
 
 void frmPlaylistEditor::addFiles(const QList<PlaylistFile>& files)
@@ -573,14 +467,20 @@ void frmPlaylistEditor::RemoveAllEntries()
 
 void frmPlaylistEditor::MoveUp()
 {
-    if (!m_busy)
-        m_session.moveCurrent(-1);
+    if (!m_busy && m_session.moveCurrent(-1))
+        UpdateFileCount();
 }
 
 void frmPlaylistEditor::MoveDown()
 {
-    if (!m_busy)
-        m_session.moveCurrent(+1);
+    if (!m_busy && m_session.moveCurrent(+1))
+        UpdateFileCount();
+}
+
+void frmPlaylistEditor::moveDroppedRow(int fromRow, int toRow)
+{
+    if (!m_busy && m_session.moveEntry(fromRow + 1, toRow + 1))
+        UpdateFileCount();
 }
 
 void frmPlaylistEditor::Shuffle()
@@ -592,6 +492,7 @@ void frmPlaylistEditor::Shuffle()
     m_session.shuffle();
     m_gridStack->setCurrentWidget(m_grdPlaylist);
     m_tmrAttendere->stop();
+    UpdateFileCount();
 }
 
 // ---- named playlists ----
@@ -684,8 +585,16 @@ void frmPlaylistEditor::PlayCurrentEntry()
 
 void frmPlaylistEditor::Save()
 {
+    if (saveAll())
+        close();
+}
+
+// Exports and commits the working copy. False when the editor has to stay open: busy, or
+// playlist.mdb could not be replaced (the working copy still holds every change).
+bool frmPlaylistEditor::saveAll()
+{
     if (m_busy)
-        return;
+        return false;
     QString commitError;
     {
         const BusyFlag busy(m_busy);
@@ -695,48 +604,67 @@ void frmPlaylistEditor::Save()
         showWaiting();
         m_model->setRowSet(nullptr);
         m_session.rows().close();
-        const PlaylistExportResult result = exportPlaylists(
+        const OperationReport report = exportPlaylists(
             m_session.connection(), {m_session.projectFolder(), m_session.layout(), m_session.current()}, host);
         commitError = m_session.commit();
         host.progressWindow()->close();
-        if (result.hasProblems())
-            showSaveProblems(result);
+        if (!report.problems.isEmpty())
+            showSaveProblems(report);
     }
     if (!commitError.isEmpty()) {
-        // The working copy still holds every change: the editor stays open on it.
         showSiNoNotice(this, GetString("0050046"), GetString("0050050") + "\r\n" + commitError, GetString("0050041"));
         m_session.reopen();
         RefreshPlaylistGrid();
-        return;
+        return false;
     }
-    close();
+    return true;
 }
 
-void frmPlaylistEditor::showSaveProblems(const PlaylistExportResult& result)
+// The problems of a save, one section per kind, each file on its own line.
+void frmPlaylistEditor::showSaveProblems(const OperationReport& report)
 {
+    using Kind = OperationProblem::Kind;
+    const auto filesOf = [&report](Kind kind) {
+        QStringList files;
+        for (const OperationProblem& problem : report.problems) {
+            if (problem.kind != kind)
+                continue;
+            const QString file = kind == Kind::NotWritten ? problem.file : QDir::toNativeSeparators(problem.file);
+            files << (problem.reason.isEmpty() ? file : file + " (" + problem.reason + ")");
+        }
+        return files;
+    };
     QStringList text;
-    const auto section = [&text](const QString& code, const QStringList& items) {
-        if (items.isEmpty())
-            return;
+    const std::pair<const char*, Kind> sections[] = {
+        {"0050047", Kind::KeptInPlace}, {"0050048", Kind::NotCopied}, {"0050049", Kind::NotWritten}};
+    for (const auto& [code, kind] : sections) {
+        const QStringList files = filesOf(kind);
+        if (files.isEmpty())
+            continue;
         if (!text.isEmpty())
             text << QString();
-        text << GetString(code) << limited(items);
-    };
-    QStringList kept;
-    for (const QString& path : result.keptInPlace)
-        kept << QDir::toNativeSeparators(path);
-    QStringList notCopied;
-    for (const CopyFailure& failure : result.notCopied)
-        notCopied << QDir::toNativeSeparators(failure.source) + " (" + failure.reason + ")";
-    section("0050047", kept);
-    section("0050048", notCopied);
-    section("0050049", result.unwrittenFiles);
+        text << GetString(code) << limited(files);
+    }
     showSiNoNotice(this, GetString("0050046"), text.join("\r\n"), GetString("0050041"));
+}
+
+// With unsaved changes the user chooses: save them (the editor closes only when the save
+// succeeds), throw them away, or go back to the editor.
+bool frmPlaylistEditor::mayClose()
+{
+    if (!m_session.isModified())
+        return true;
+    switch (askChoice(this, GetString("9300004"), GetString("9300005"), GetString("9300006"), GetString("9300007"),
+                      GetString("9300008"))) {
+    case Answer::Yes: return saveAll();
+    case Answer::No: return true;
+    default: return false;
+    }
 }
 
 void frmPlaylistEditor::closeEvent(QCloseEvent* event)
 {
-    if (m_busy) {
+    if (m_busy || !mayClose()) {
         event->ignore();
         return;
     }
@@ -747,6 +675,26 @@ void frmPlaylistEditor::closeEvent(QCloseEvent* event)
     m_session.discard();
     frmDaMostrare = std::exchange(ProssimoFormDaMostrare, ScreenRef());
     Screen::closeEvent(event);
+}
+
+// Escape closes (Cancel); Enter presses the button that has the focus, else saves. The lists and
+// the grid keep Enter for themselves.
+void frmPlaylistEditor::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->accept();
+        close();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        if (!qobject_cast<QAbstractItemView*>(focusWidget()) && !qobject_cast<QComboBox*>(focusWidget()))
+            pressDefault(this, [this] { Save(); });
+        return;
+    default:
+        Screen::keyPressEvent(event);
+    }
 }
 
 frmPlaylistEditor* openPlaylistEditor(QWidget* hub)

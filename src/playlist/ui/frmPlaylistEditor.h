@@ -1,12 +1,15 @@
 #pragma once
 // The playlist editor: MP3 files chosen from a folder are added to the project's playlists, which
 // are reordered, shuffled and removed on a working copy of playlist.mdb. Save exports and keeps the
-// changes, Cancel throws them away. The player configuration editor opens it with
+// changes, Cancel throws them away (after asking, when there are unsaved changes). The player configuration editor opens it with
 // openPlaylistEditor() and is shown again when it closes.
 
 #include "app/ui/Screen.h"
 #include "playlist/PlaylistSession.h"
 
+#include <QHash>
+
+struct OperationReport;
 class FileInfoPanel;
 class Mp3FolderBrowser;
 class DelayedFileInfo;
@@ -23,6 +26,9 @@ class QTimer;
 class QToolButton;
 class RowSet;
 class RowSetTableModel;
+namespace Ui {
+class frmPlaylistEditor;
+}
 
 class frmPlaylistEditor : public Screen {
     Q_OBJECT
@@ -55,14 +61,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void buildFileSide(QWidget* side);
-    void buildPlaylistSide(QWidget* side);
-    QWidget* buildInputFrame();
-    QWidget* buildChooserFrame();
-    QWidget* buildNamedFrame();
-    QLayout* buildButtonBar();
+    void wireForm(const Ui::frmPlaylistEditor& ui);
+    void wireFileSide(const Ui::frmPlaylistEditor& ui);
+    void wirePlaylistSide(const Ui::frmPlaylistEditor& ui);
+    void wireButtonBar(const Ui::frmPlaylistEditor& ui);
 
     void setUpChooser();
     void fillNamedPlaylists(int selectIndex);
@@ -73,12 +78,18 @@ private:
 
     void showPlaylist(int n);
     void RefreshPlaylistGrid();
+    // The entry count, the playlist's durations and the unsaved-changes mark of the title.
     void UpdateFileCount();
+    void showDurations();
     void showWaiting();
+    void addFilesFrom(const QList<PlaylistFile>& files);
     void addFiles(const QList<PlaylistFile>& files);
+    void moveDroppedRow(int fromRow, int toRow);
     void filePicked();
     QString selectedFile() const;
-    void showSaveProblems(const struct PlaylistExportResult& result);
+    bool saveAll();
+    bool mayClose();
+    void showSaveProblems(const OperationReport& report);
 
     PlaylistSession m_session;
     QString m_textPlaylist; // "0050016" and "0050017" as the entry count shows them
@@ -110,6 +121,9 @@ private:
     QLabel* m_lblAttendere = nullptr;
     QTimer* m_tmrAttendere = nullptr;
     QLabel* m_lblPlaylistFiles = nullptr;
+    QLabel* m_lblPlaylistDuration = nullptr;
+
+    QHash<qlonglong, QString> m_entryDurations; // the current playlist's playing times, by entry ID
 };
 
 // Opens the playlist editor on the open Project from the player configuration editor `hub`: the

@@ -143,4 +143,31 @@ TEST_F(frmSiNoTest, TheRealServiceShowsTheDialogAndSetsDialogResult)
     EXPECT_EQ(DialogResult, 2);
 }
 
+TEST_F(frmSiNoTest, AChoiceHasThreeAnswersAndEscapeGoesBack)
+{
+    setDialogService(nullptr);
+    struct Case {
+        const char* act; // a control to click, or "Escape"
+        Answer answer;
+    };
+    for (const Case& c : {Case{"lblYes", Answer::Yes}, Case{"picNo", Answer::No}, Case{"cmdAnnulla", Answer::Cancel},
+                          Case{"lblAnnulla", Answer::Cancel}, Case{"Escape", Answer::Cancel}}) {
+        QTimer::singleShot(0, [&c] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<frmSiNo*>(w); d && d->isVisible()) {
+                    EXPECT_EQ(d->findChild<QLabel*>("lblYes")->text(), "Save");
+                    EXPECT_EQ(d->findChild<QLabel*>("lblNo")->text(), "Discard");
+                    EXPECT_EQ(d->findChild<QLabel*>("lblAnnulla")->text(), "Go back");
+                    if (QString(c.act) == "Escape")
+                        QTest::keyClick(d, Qt::Key_Escape);
+                    else
+                        QTest::mouseClick(d->findChild<QWidget*>(c.act), Qt::LeftButton, {}, QPoint(2, 2));
+                }
+        });
+        EXPECT_EQ(askChoice(nullptr, "Caption", "Note", "Save", "Discard", "Go back"), c.answer) << c.act;
+    }
+    frmSiNo plain;
+    EXPECT_TRUE(plain.findChild<QWidget*>("cmdAnnulla")->isHidden()); // a yes/no question has two answers
+}
+
 } // namespace

@@ -16,16 +16,25 @@ class PlaylistExportTest : public PlaylistTest {
 protected:
     // Saves the project's playlists as the editor's Save does, answering the copy question with
     // `gather`; counts the questions asked.
-    PlaylistSaveOutcome save(int type, int mode, bool gather, int currentPlaylist = 1)
+    OperationReport save(int type, int mode, bool gather, int currentPlaylist = 1)
     {
         closeDb();
         useProject(type, mode);
         host.answerYes = gather;
         progress.host = &host;
-        const PlaylistSaveOutcome outcome = savePlaylistsOfProject(
+        const OperationReport report = savePlaylistsOfProject(
             {projectFolder(), PlayerModel::fromNumbers(type, 0, mode).playlistLayout(), currentPlaylist}, host);
         questions = int(host.questions.size());
-        return outcome;
+        return report;
+    }
+    // The files of the report's problems of one kind, in order.
+    static QStringList problemFiles(const OperationReport& report, OperationProblem::Kind kind)
+    {
+        QStringList files;
+        for (const OperationProblem& problem : report.problems)
+            if (problem.kind == kind)
+                files << problem.file;
+        return files;
     }
     QByteArray file(const QString& name) const { return bytesOf(projectFile(name)); }
     QString music() const { return musicFolder() + "/"; }
@@ -45,9 +54,9 @@ TEST_F(PlaylistExportTest, EachFileTakesTheCardNameOfItsFirstEntry)
     addRow(2, 2, "a.mp3", "/other/");         // same name, another folder: a file of its own
     addRow(2, 5, "Rock'n'Roll.mp3", "/m/");   // the gap closes: position 3
     addRow(2, 7, "b.mp3", "/m/");
-    const PlaylistSaveOutcome outcome = save(3, 5, false);
-    EXPECT_EQ(outcome.commitError, "");
-    EXPECT_FALSE(outcome.exported.hasProblems());
+    const OperationReport report = save(3, 5, false);
+    EXPECT_EQ(report.status, OperationReport::Status::Done);
+    EXPECT_TRUE(report.problems.isEmpty());
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(listRows(), (QStringList{
                               "1|1|a.mp3|/m/|P01-001.mp3",
@@ -82,13 +91,14 @@ TEST_F(PlaylistExportTest, SingleFormWithoutEntriesWritesThreeEmptyFiles)
     program.writeFile("Projects/Shop/playlist.txt", "old\r\n");
     program.writeFile("Projects/Shop/Playlist_Local_.m3u", "old\r\n");
     program.writeFile("Projects/Shop/7.m3u", "kept\r\n");
-    const PlaylistSaveOutcome outcome = save(2, 0, true);
+    const OperationReport report = save(2, 0, true);
+    EXPECT_TRUE(report.succeeded());
     EXPECT_EQ(questions, 0); // nothing to copy: no question
     for (const char* name : {"PLAYLIST.TXT", "PLAYLIST.M3U", "PLAYLIST_LOCAL_.M3U"})
         EXPECT_EQ(file(name), QByteArray()) << name;
     EXPECT_EQ(projectEntries("*.m3u"), (QStringList{"7.m3u", "PLAYLIST.M3U", "PLAYLIST_LOCAL_.M3U"}));
     EXPECT_EQ(projectEntries("*.txt"), QStringList{"PLAYLIST.TXT"});
-    EXPECT_EQ(outcome.exported.reportPath, ""); // no entry, no report
+    EXPECT_FALSE(QFile::exists(projectFile("Playlist.htm"))); // no entry, no report
 }
 
 TEST_F(PlaylistExportTest, SingleFormWithoutCopyListsFullPaths)
@@ -110,9 +120,10 @@ TEST_F(PlaylistExportTest, SingleFormWithCopyGathersTheFilesAndPointsTheEntriesT
     addRow(1, 1, "one.mp3", music());
     addRow(1, 2, "two.mp3", music());
     addRow(1, 3, "one.mp3", music());
-    const PlaylistSaveOutcome outcome = save(4, 4, true);
-    EXPECT_TRUE(outcome.exported.gathered);
-    EXPECT_FALSE(outcome.exported.hasProblems());
+    const OperationReport report = save(4, 4, true);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(report.status, OperationReport::Status::Done);
+    EXPECT_TRUE(report.problems.isEmpty());
     EXPECT_EQ(file("PLAYLIST_LOCAL_.M3U"), "one.mp3\r\ntwo.mp3\r\none.mp3\r\n");
     EXPECT_EQ(file("one.mp3"), bytesOf(fixtureMp3(kGoodMp3)));
     EXPECT_EQ(file("two.mp3"), bytesOf(fixtureMp3(kGoodMp3b)));
@@ -176,8 +187,9 @@ TEST_F(PlaylistExportTest, NamesThatCannotBeFileNamesAreNotWrittenAndAreReported
     addRow(1, 1, "a.mp3", "/m/");
     addRow(2, 1, "b.mp3", "/m/");
     addRow(3, 1, "c.mp3", "/m/");
-    const PlaylistSaveOutcome outcome = save(3, 9, false);
-    EXPECT_EQ(outcome.exported.unwrittenFiles, (QStringList{"...m3u", "../evil.m3u"}));
+    const OperationReport report = save(3, 9, false);
+    EXPECT_EQ(report.status, OperationReport::Status::Incomplete);
+    EXPECT_EQ(problemFiles(report, OperationProblem::Kind::NotWritten), (QStringList{"...m3u", "../evil.m3u"}));
     EXPECT_EQ(projectEntries("*.m3u"), QStringList{"Good.m3u"});
     EXPECT_FALSE(QFile::exists(program.path("Projects/evil.m3u")));
 }
@@ -206,8 +218,8 @@ TEST_F(PlaylistExportTest, ASecondFileOfTheSameNameStaysInItsFolder)
     addRow(2, 2, "song.mp3", musicFolder("A") + "/");
     addRow(2, 3, "clash.mp3", musicFolder("B") + "/");
     addRow(2, 4, "Song.mp3", musicFolder("B") + "/");
-    const PlaylistSaveOutcome outcome = save(3, 5, true);
-    EXPECT_EQ(outcome.exported.keptInPlace, (QStringList{second, clash}));
+    const OperationReport report = save(3, 5, true);
+    EXPECT_EQ(problemFiles(report, OperationProblem::Kind::KeptInPlace), (QStringList{second, clash}));
     EXPECT_EQ(file("song.mp3"), bytesOf(first));
     EXPECT_EQ(file("clash.mp3"), "already gathered");
     EXPECT_EQ(projectEntries("*.mp3"), (QStringList{"clash.mp3", "song.mp3"}));
@@ -232,10 +244,10 @@ TEST_F(PlaylistExportTest, AFileOfTheProjectFolderIsNeverOverwritten)
     QFile::copy(addMusic("bell.mp3", kGoodMp3b), projectFile("BELL.MP3"));
     addRow(1, 1, "door.mp3", music());
     addRow(1, 2, "bell.mp3", music());
-    const PlaylistSaveOutcome outcome = save(2, 0, true);
+    const OperationReport report = save(2, 0, true);
     EXPECT_EQ(file("door.mp3"), "the input's own door.mp3");
     EXPECT_EQ(projectEntries("*.mp3"), (QStringList{"BELL.MP3", "door.mp3"}));
-    EXPECT_EQ(outcome.exported.keptInPlace, QStringList{door});
+    EXPECT_EQ(problemFiles(report, OperationProblem::Kind::KeptInPlace), QStringList{door});
     EXPECT_EQ(listRows(), (QStringList{"1|1|door.mp3|" + music() + "|P01-001.mp3",
                                        "1|2|bell.mp3|" + project() + "|P01-002.mp3"}));
 }
@@ -248,8 +260,8 @@ TEST_F(PlaylistExportTest, NamesWithPatternOrListCharactersAreGatheredAsThemselv
     addMusic("Why1.mp3", kFastMp3); // what "Why?.mp3" would match as a pattern
     addRow(1, 1, "Why?.mp3", music());
     addRow(1, 2, "A|B.mp3", music());
-    const PlaylistSaveOutcome outcome = save(2, 0, true);
-    EXPECT_FALSE(outcome.exported.hasProblems());
+    const OperationReport report = save(2, 0, true);
+    EXPECT_TRUE(report.problems.isEmpty());
     EXPECT_EQ(projectEntries("*.mp3"), (QStringList{"A|B.mp3", "Why?.mp3"}));
     EXPECT_EQ(file("Why?.mp3"), bytesOf(fixtureMp3(kGoodMp3)));
     EXPECT_EQ(file("A|B.mp3"), bytesOf(fixtureMp3(kGoodMp3b)));
@@ -261,10 +273,12 @@ TEST_F(PlaylistExportTest, AFailedCopyIsReportedAndItsEntriesKeepTheirFolder)
     addMusic("good.mp3");
     addRow(1, 1, "gone.mp3", music());
     addRow(1, 2, "good.mp3", music());
-    const PlaylistSaveOutcome outcome = save(2, 0, true);
-    ASSERT_EQ(outcome.exported.notCopied.size(), 1);
-    EXPECT_EQ(outcome.exported.notCopied[0].source, music() + "gone.mp3");
-    EXPECT_FALSE(outcome.exported.notCopied[0].reason.isEmpty());
+    const OperationReport report = save(2, 0, true);
+    ASSERT_EQ(report.problems.size(), 1);
+    EXPECT_EQ(report.problems[0].kind, OperationProblem::Kind::NotCopied);
+    EXPECT_EQ(report.problems[0].file, music() + "gone.mp3");
+    EXPECT_FALSE(report.problems[0].reason.isEmpty());
+    EXPECT_EQ(report.status, OperationReport::Status::Incomplete);
     EXPECT_EQ(listRows(), (QStringList{"1|1|gone.mp3|" + music() + "|P01-001.mp3",
                                        "1|2|good.mp3|" + project() + "|P01-002.mp3"}));
     EXPECT_EQ(file("PLAYLIST_LOCAL_.M3U"), (music() + "gone.mp3\r\ngood.mp3\r\n").toUtf8());
@@ -293,9 +307,8 @@ TEST_F(PlaylistExportTest, CancelInTheCopyWindowIsReported)
     addRow(1, 1, "a.mp3", music());
     addRow(1, 2, "b.mp3", music());
     dialogs->cancelProgressAfter(1);
-    const PlaylistSaveOutcome outcome = save(3, 4, true);
-    ASSERT_EQ(outcome.exported.notCopied.size(), 1);
-    EXPECT_EQ(outcome.exported.notCopied[0].source, music() + "b.mp3");
+    const OperationReport report = save(3, 4, true);
+    EXPECT_EQ(problemFiles(report, OperationProblem::Kind::NotCopied), QStringList{music() + "b.mp3"});
     EXPECT_EQ(listRows()[1], "1|2|b.mp3|" + music() + "|P01-002.mp3");
 }
 
@@ -307,12 +320,13 @@ TEST_F(PlaylistExportTest, AMissingDatabaseIsAFailureNotASave)
     const PlaylistLayout dinPlaylists = PlayerModel(PlayerType::Din, 0, 0).playlistLayout();
     program.writeFile("Projects/Shop/PLAYLIST.TXT", "kept\r\n");
     host.answerYes = true;
-    exportPlaylists(closed, {projectFolder(), dinPlaylists, 1}, host);
+    EXPECT_EQ(exportPlaylists(closed, {projectFolder(), dinPlaylists, 1}, host).status, OperationReport::Status::Failed);
     EXPECT_EQ(file("PLAYLIST.TXT"), "kept\r\n"); // nothing rewritten without the database
     ASSERT_TRUE(QFile::remove(projectFile("PLAYLIST.TXT")));
     useProject(2, 0);
-    const PlaylistSaveOutcome outcome = savePlaylistsOfProject({projectFolder(), dinPlaylists, 1}, host);
-    EXPECT_NE(outcome.commitError, "");
+    const OperationReport report = savePlaylistsOfProject({projectFolder(), dinPlaylists, 1}, host);
+    EXPECT_EQ(report.status, OperationReport::Status::Failed);
+    EXPECT_EQ(problemFiles(report, OperationProblem::Kind::Unreachable), QStringList{projectFile("playlist.mdb")});
     EXPECT_EQ(projectEntries(), QStringList{});
 }
 

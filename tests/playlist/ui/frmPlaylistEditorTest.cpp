@@ -5,7 +5,10 @@
 #include "app/Log.h"
 #include "app/RowSet.h"
 #include "app/TextFile.h"
+#include "app/ui/Widgets.h"
+#include "media/ui/Mp3FolderBrowser.h"
 #include "playlist/PlaylistSources.h"
+#include "playlist/ui/PlaylistGridDrops.h"
 #include "playlist/ui/frmPlaylistEditor.h"
 
 #include <QCheckBox>
@@ -13,8 +16,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
+#include <QUrl>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -104,7 +113,8 @@ TEST_F(EditorTest, SingleFormShowsNoChooserAndEditsPlaylistOne)
     open(2, 0);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_FALSE(hub->isVisible());
-    EXPECT_EQ(editor->windowTitle(), T("0050000"));
+    EXPECT_EQ(editor->windowTitle(), T("0050000") + "[*]");
+    EXPECT_FALSE(editor->isWindowModified());
     for (const char* frame : {"picfraSelezionePlaylist", "picFraIngresso", "picfraAddRemovePL"})
         EXPECT_FALSE(find(frame)->isVisible()) << frame;
     EXPECT_EQ(find<QTableView>("grdPlaylist")->model()->headerData(0, Qt::Horizontal).toString(), T("0050012"));
@@ -113,6 +123,7 @@ TEST_F(EditorTest, SingleFormShowsNoChooserAndEditsPlaylistOne)
     EXPECT_EQ(countText(), count(0));
     EXPECT_FALSE(find("cmdAggiungiFile")->isVisible());
     addFile("one.mp3");
+    EXPECT_TRUE(editor->isWindowModified());
     EXPECT_EQ(grid(), QStringList{"one.mp3"});
     EXPECT_EQ(countText(), count(1));
     EXPECT_EQ(workingRows(), QStringList{"1|1|one.mp3|" + musicFolder() + "/|<null>"});
@@ -486,6 +497,333 @@ TEST_F(EditorTest, ImportOfAListThatCannotBeReadSaysSo)
     EXPECT_EQ(grid(), QStringList{});
 }
 
+TEST_F(EditorTest, EveryControlKeepsItsNameKindAndTag)
+{
+    open(3, 7);
+    const QStringList controls = {
+        "Mp3FolderBrowser mp3Browser", "QToolButton picDisk", "QLabel lblCartellaMp3", "QListWidget DirDirectoryMp3",
+        "QListWidget filMp3", "QListWidget lstImport", "FileInfoPanel shafraFileInfo", "QToolButton cmdPlayFileSx",
+        "QToolButton cmdStopFileSx", "ClickableLabel lblAnteprimaSx 6", "QToolButton cmdAggiungiFile",
+        "QToolButton cmdAggiungiTuttiFiles", "QToolButton cmdRimuoviFile", "QToolButton cmdRimuoviTuttiFile",
+        "QFrame picFraIngresso", "QLabel lblIngressi 13", "QCheckBox chkIn_1 #1", "QCheckBox chkIn_3 #3",
+        "QFrame shaIn_2 #2", "QLabel lblPlaylistNumber_3 #3", "QFrame picfraSelezionePlaylist",
+        "QLabel lblSelectPlaylist 36", "QComboBox cmbPlaylist", "QFrame picfraAddRemovePL",
+        "QLabel lblAddRemovePlaylist 42", "QToolButton picAggiungiPL", "ClickableLabel lblAggiungi 43",
+        "QToolButton picRimuoviPL", "ClickableLabel lblRimuovi 44", "QTableView grdPlaylist", "QLabel lblAttendere 28",
+        "QLabel lblPlaylistFiles 16", "QToolButton cmdSpostaSu", "QToolButton cmdSpostaGiu", "QToolButton cmdRandom",
+        "ClickableLabel lblRandom 5", "QToolButton cmdPlayMp3", "QToolButton cmdStopMp3", "ClickableLabel lblAnteprima 6",
+        "QToolButton picAnnulla", "ClickableLabel lblAnnulla 7", "QToolButton picReport", "ClickableLabel lblReport 8",
+        "QToolButton picImporta", "ClickableLabel lblImporta 29", "QToolButton picSave", "ClickableLabel lblSave 9"};
+    for (const QString& entry : controls) {
+        QStringList parts = entry.split(' ');
+        const QString index = parts.last().startsWith('#') ? parts.takeLast().mid(1) : QString();
+        const QList<QWidget*> found = editor->findChildren<QWidget*>(parts[1]);
+        ASSERT_EQ(found.size(), 1) << entry.toStdString();
+        EXPECT_TRUE(found[0]->inherits(parts[0].toLatin1().constData())) << entry.toStdString();
+        EXPECT_EQ(tagOf(found[0]), parts.value(2)) << entry.toStdString();
+        EXPECT_EQ(found[0]->property("Index").toString(), index) << entry.toStdString();
+    }
+}
+
+// ---- unsaved changes ----
+
+enum class CloseBy { CancelButton, Escape, CloseBox };
+
+class EditorCloseTest : public EditorTest, public ::testing::WithParamInterface<std::tuple<CloseBy, Answer>> {
+protected:
+    void closeEditor(CloseBy by)
+    {
+        switch (by) {
+        case CloseBy::CancelButton: click("lblAnnulla"); break;
+        case CloseBy::Escape: QTest::keyClick(editor, Qt::Key_Escape); break;
+        case CloseBy::CloseBox: editor->close(); break;
+        }
+    }
+};
+
+TEST_P(EditorCloseTest, UnsavedChangesAreSavedDiscardedOrKeptAsTheUserAnswers)
+{
+    const auto [by, answer] = GetParam();
+    addRow(1, 1, "kept.mp3", "/m/");
+    addMusic("new.mp3");
+    closeDb();
+    const QByteArray saved = bytesOf(projectFile("playlist.mdb"));
+    open(2, 0);
+    addFile("new.mp3");
+    dialogs->answer(answer);
+    if (answer == Answer::Yes)
+        dialogs->answer(Answer::No); // the save's copy question
+    closeEditor(by);
+    ASSERT_GE(dialogs->prompts().size(), 1);
+    const Prompt& asked = dialogs->prompts()[0];
+    EXPECT_EQ(asked.kind, Prompt::Kind::Question);
+    EXPECT_EQ(asked.title, T("9300004"));
+    EXPECT_EQ(asked.text, T("9300005"));
+    EXPECT_EQ((QStringList{asked.yesText, asked.noText, asked.cancelText}),
+              (QStringList{T("9300006"), T("9300007"), T("9300008")}));
+    const bool goesBack = answer == Answer::Cancel;
+    EXPECT_EQ(editor->isVisible(), goesBack);
+    EXPECT_EQ(hub->isVisible(), !goesBack);
+    if (answer == Answer::Yes) {
+        EXPECT_EQ(listRows(), (QStringList{"1|1|kept.mp3|/m/|P01-001.mp3", "1|2|new.mp3|" + musicFolder() + "/|P01-002.mp3"}));
+        EXPECT_EQ(projectEntries("*.mdb"), QStringList{"playlist.mdb"});
+    } else if (answer == Answer::No) {
+        EXPECT_EQ(bytesOf(projectFile("playlist.mdb")), saved);
+        EXPECT_EQ(projectEntries("*.mdb"), QStringList{"playlist.mdb"});
+    } else {
+        EXPECT_TRUE(editor->isWindowModified());
+        EXPECT_EQ(grid(), (QStringList{"kept.mp3", "new.mp3"}));
+        EXPECT_EQ(bytesOf(projectFile("playlist.mdb")), saved);
+    }
+}
+
+std::string closeCaseName(const ::testing::TestParamInfo<std::tuple<CloseBy, Answer>>& info)
+{
+    const char* ways[] = {"CancelButton", "Escape", "CloseBox"};
+    const Answer answer = std::get<1>(info.param);
+    return std::string(ways[int(std::get<0>(info.param))])
+        + (answer == Answer::Yes ? "Save" : answer == Answer::No ? "Discard" : "GoBack");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, EditorCloseTest,
+                         ::testing::Combine(::testing::Values(CloseBy::CancelButton, CloseBy::Escape, CloseBy::CloseBox),
+                                            ::testing::Values(Answer::Yes, Answer::No, Answer::Cancel)),
+                         closeCaseName);
+
+TEST_F(EditorTest, WithoutChangesEveryWayOutClosesAtOnce)
+{
+    addRow(1, 1, "kept.mp3", "/m/");
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        open(2, 0);
+        selectGridRow(0);
+        click("cmdSpostaSu"); // a move that moves nothing changes nothing
+        EXPECT_FALSE(editor->isWindowModified());
+        if (way == 0)
+            click("picAnnulla");
+        else if (way == 1)
+            QTest::keyClick(editor, Qt::Key_Escape);
+        else
+            editor->close();
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_TRUE(hub->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(dialogs->prompts().size(), 0);
+}
+
+TEST_F(EditorTest, ASaveChosenOnClosingThatFailsKeepsTheEditorOpen)
+{
+    addMusic("one.mp3");
+    open(2, 0);
+    addFile("one.mp3");
+    ASSERT_TRUE(QFile::remove(projectFile("playlist.mdb")));
+    ASSERT_TRUE(QDir().mkdir(projectFile("playlist.mdb")));
+    dialogs->answer(Answer::Yes).answer(Answer::No).answer(Answer::Ok);
+    click("lblAnnulla");
+    EXPECT_EQ(dialogs->titles(), (QStringList{T("9300004"), T("0050019"), T("0050046")}));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->isWindowModified());
+    EXPECT_EQ(grid(), QStringList{"one.mp3"});
+}
+
+// ---- drag and drop ----
+
+class EditorDropTest : public EditorTest {
+protected:
+    QWidget* gridArea() const { return find<QTableView>("grdPlaylist")->viewport(); }
+    QPoint rowCentre(int row) const
+    {
+        auto* view = find<QTableView>("grdPlaylist");
+        return view->visualRect(view->model()->index(row, 0)).center();
+    }
+    // The user drags `mime` over the grid and drops it at `pos`; returns whether the grid took it.
+    bool dropOnGrid(QMimeData& mime, QPoint pos = {5, 5})
+    {
+        QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(gridArea(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(pos), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(gridArea(), &drop);
+        return drop.isAccepted();
+    }
+    static void setPaths(QMimeData& mime, const QStringList& paths)
+    {
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls << QUrl::fromLocalFile(path);
+        mime.setUrls(urls);
+    }
+};
+
+TEST_F(EditorDropTest, DroppedFilesAndFoldersAreAddedAsTheAddButtonsAddThem)
+{
+    addMusic("single.mp3");
+    addMusic("c.mp3", kGoodMp3, "Drop");
+    addMusic("B.mp3", kGoodMp3b, "Drop");
+    addMusic("layer2.mp3", kLayer2Mp3, "Drop"); // refused, as "add all" refuses it
+    addMusic("deep.mp3", kGoodMp3, "Drop/Sub");
+    program.writeFile("Music/Drop/notes.txt", "text");
+    open(2, 0);
+    QMimeData text;
+    text.setText("single.mp3");
+    EXPECT_FALSE(dropOnGrid(text));
+    QMimeData files;
+    setPaths(files, {musicFolder("single.mp3"), musicFolder("Drop")});
+    EXPECT_TRUE(dropOnGrid(files));
+    EXPECT_EQ(grid(), (QStringList{"single.mp3", "B.mp3", "c.mp3"}));
+    EXPECT_EQ(countText(), count(3));
+    EXPECT_TRUE(editor->isWindowModified());
+
+    dialogs->answer(Answer::No);
+    click("picSave");
+    EXPECT_EQ(bytesOf(projectFile("PLAYLIST_LOCAL_.M3U")),
+              (musicFolder("single.mp3") + "\r\n" + musicFolder("Drop") + "/B.mp3\r\n" + musicFolder("Drop") + "/c.mp3\r\n")
+                  .toUtf8());
+}
+
+TEST_F(EditorDropTest, ADropMeetsTheSameLimitsAndMessagesAsAddAll)
+{
+    fillPlaylist(1, 499);
+    addMusic("a.mp3", kGoodMp3, "Drop");
+    addMusic("b.mp3", kGoodMp3, "Drop");
+    open(2, 0);
+    dialogs->answer(Answer::Ok);
+    QMimeData folder;
+    setPaths(folder, {musicFolder("Drop")});
+    EXPECT_TRUE(dropOnGrid(folder));
+    ASSERT_EQ(dialogs->prompts().size(), 1);
+    EXPECT_EQ(dialogs->prompts()[0].kind, Prompt::Kind::MessageBox);
+    EXPECT_EQ(dialogs->prompts()[0].text, T("0050026"));
+    EXPECT_EQ(dialogs->prompts()[0].title, T("0050027"));
+    EXPECT_EQ(countText(), count(500));
+    EXPECT_EQ(grid().last(), "a.mp3");
+}
+
+TEST_F(EditorDropTest, ADropWithoutANamedPlaylistSaysSo)
+{
+    addMusic("a.mp3");
+    open(3, 9);
+    dialogs->answer(Answer::Ok);
+    QMimeData file;
+    setPaths(file, {musicFolder("a.mp3")});
+    dropOnGrid(file);
+    EXPECT_EQ(dialogs->titles(), QStringList{T("0050039")});
+    EXPECT_EQ(workingRows(), QStringList{});
+}
+
+TEST_F(EditorDropTest, RowsDraggedWithinTheGridMoveAndTheSaveWritesTheNewOrder)
+{
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"})
+        addRow(1, int(name[0] - 'a') + 1, name, "/m/");
+    open(2, 0);
+    QMimeData row;
+    row.setData(PlaylistGridDrops::kRowFormat, "0");
+    EXPECT_TRUE(dropOnGrid(row, rowCentre(2)));
+    EXPECT_EQ(grid(), (QStringList{"b.mp3", "c.mp3", "a.mp3", "d.mp3"}));
+    EXPECT_EQ(selectedGridRow(), 2);
+    QMimeData last;
+    last.setData(PlaylistGridDrops::kRowFormat, "1");
+    EXPECT_TRUE(dropOnGrid(last, QPoint(5, gridArea()->height() - 2))); // below the last row
+    EXPECT_EQ(grid(), (QStringList{"b.mp3", "a.mp3", "d.mp3", "c.mp3"}));
+    EXPECT_TRUE(editor->isWindowModified());
+
+    dialogs->answer(Answer::No);
+    click("picSave");
+    EXPECT_EQ(bytesOf(projectFile("PLAYLIST_LOCAL_.M3U")), "/m/b.mp3\r\n/m/a.mp3\r\n/m/d.mp3\r\n/m/c.mp3\r\n");
+}
+
+// ---- durations ----
+
+TEST_F(EditorTest, TheGridAndTheFileListShowDurationsAndTheEditorTheTotal)
+{
+    addMusic("one.mp3");
+    addMusic("two.mp3", kGoodMp3b);
+    program.writeFile("Music/text.mp3", "not an MP3 file");
+    addRow(1, 1, "gone.mp3", "/nowhere/");
+    open(2, 0);
+    auto* files = find<QListWidget>("filMp3");
+    QStringList listed;
+    for (int i = 0; i < files->count(); ++i)
+        listed << files->item(i)->text() + " " + files->item(i)->data(Mp3FolderBrowser::kDurationRole).toString();
+    EXPECT_EQ(listed, (QStringList{"one.mp3 0:01", "text.mp3 ", "two.mp3 0:02"}));
+
+    addFile("one.mp3");
+    addFile("two.mp3");
+    auto* model = find<QTableView>("grdPlaylist")->model();
+    QStringList durations;
+    for (int row = 0; row < model->rowCount(); ++row)
+        durations << model->index(row, 1).data().toString();
+    EXPECT_EQ(durations, (QStringList{"", "0:01", "0:02"}));
+    EXPECT_EQ(find<QLabel>("lblPlaylistDuration")->text(), T("9300002") + ": 0:03 (" + T("9300003") + ": 1)");
+    selectGridRow(0);
+    click("cmdRimuoviFile");
+    EXPECT_EQ(find<QLabel>("lblPlaylistDuration")->text(), T("9300002") + ": 0:03");
+}
+
+// ---- the window ----
+
+TEST_F(EditorTest, GridHeadersAreWordsOfTheLanguage)
+{
+    open(2, 0);
+    auto* model = find<QTableView>("grdPlaylist")->model();
+    QStringList headers;
+    for (int column = 0; column < model->columnCount(); ++column)
+        headers << model->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(headers, (QStringList{T("0050012"), T("9300001"), T("0050045")}));
+}
+
+TEST_F(EditorTest, TabGoesFromTheFilesToThePlaylistToTheButtons)
+{
+    open(3, 9);
+    QStringList order;
+    for (QWidget* w = editor->nextInFocusChain(); w != editor; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(editor) && !w->objectName().isEmpty()
+            && !w->objectName().startsWith("qt_"))
+            order << w->objectName();
+    EXPECT_EQ(order, (QStringList{"picDisk", "DirDirectoryMp3", "filMp3", "cmdPlayFileSx", "cmdStopFileSx", "cmdAggiungiTuttiFiles", "cmdRimuoviFile",
+                                  "cmdRimuoviTuttiFile", "cmbPlaylist", "picAggiungiPL", "picRimuoviPL", "grdPlaylist",
+                                  "cmdSpostaSu", "cmdSpostaGiu", "cmdRandom", "cmdPlayMp3", "cmdStopMp3", "picSave",
+                                  "picAnnulla", "picReport", "picImporta"}))
+        << order.join(' ').toStdString();
+}
+
+TEST_F(EditorTest, EnterSavesUnlessAListOrTheGridHasTheFocus)
+{
+    addRow(1, 1, "one.mp3", "/m/");
+    open(2, 0);
+    find("grdPlaylist")->setFocus();
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(editor->isVisible());
+    find("picSave")->setFocus();
+    dialogs->answer(Answer::No);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(dialogs->titles(), QStringList{T("0050019")});
+    EXPECT_FALSE(editor->isVisible());
+}
+
+TEST_F(EditorTest, TheWindowKeepsItsSizeWhenLongNamesAndTheAddButtonAppear)
+{
+    const QString longName = QString(150, 'n') + ".mp3";
+    const QString longFolder = QString(240, 'f');
+    addMusic(longName, kGoodMp3, longFolder);
+    addMusic("bad.mp3", kLayer2Mp3, longFolder);
+    open(3, 5);
+    const QSize before = editor->size();
+    editor->setMp3Folder(musicFolder(longFolder));
+    pickFile(longName);
+    EXPECT_TRUE(find("cmdAggiungiFile")->isVisible());
+    click("cmdAggiungiFile");
+    QCoreApplication::processEvents();
+    const QPoint addAllAt = find("cmdAggiungiTuttiFiles")->pos();
+    pickFile("bad.mp3");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(find("cmdAggiungiFile")->isVisible());
+    EXPECT_EQ(find("cmdAggiungiTuttiFiles")->pos(), addAllAt); // the add button's place stays
+    EXPECT_EQ(editor->size(), before);
+}
+
 // ---- folders, previews, report, help ----
 
 TEST_F(EditorTest, FoldersArePickedAndRemembered)
@@ -649,6 +987,7 @@ TEST_F(EditorTest, CancelLeavesTheSavedPlaylistsAndRemovesTheWorkingCopy)
     selectGridRow(0);
     click("cmdRimuoviFile");
     EXPECT_EQ(projectEntries("*.mdb"), (QStringList{"playlist.mdb", "tmpPlaylist.mdb"}));
+    dialogs->answer(Answer::No); // discard the changes
     click("lblAnnulla");
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(hub->isVisible());
