@@ -34,6 +34,8 @@ struct Prompt {
     MessageIcon icon = MessageIcon::None;  // MessageBox
     MessageButtons buttons = MessageButtons::Ok;
     Answer defaultAnswer = Answer::None;   // MessageBox: default button, None = the toolkit's choice
+    QStringList buttonTexts;               // MessageBox: the buttons' captions in the order of `buttons`
+                                           // (Yes, No, Cancel); empty = the toolkit's
     QString startFolder;                   // pickers
     QString filter;                        // PickOpenFile, e.g. "Playlists (*.m3u *.txt)"
     // A question with three answers: the captions of Yes, No and Cancel (empty: yes and no).

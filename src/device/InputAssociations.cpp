@@ -1,6 +1,7 @@
 #include "device/InputAssociations.h"
 
 #include "app/Helpers.h"
+#include "app/WorkingCopy.h"
 #include "device/PlayerConfigLayout.h"
 #include "project/ProjectFolder.h"
 
@@ -16,26 +17,66 @@ QString InputAssociation::describe() const
 
 InputAssociations::InputAssociations() : m_db(QStringLiteral("inputs")) {}
 
-InputAssociations::~InputAssociations() { close(); }
+InputAssociations::~InputAssociations() { discard(); }
+
+namespace {
+
+constexpr const char* kWorkingInputDatabase = "tmpInputcfg.mdb";
+
+} // namespace
 
 bool InputAssociations::open(const QString& projectFolder)
 {
-    close();
+    discard();
     m_ownError.clear();
     const ProjectFiles files(projectFolder);
     if (!files.holds(kInputDatabase))
         return fail(QObject::tr("%1 is missing from the project folder").arg(kInputDatabase));
-    if (!m_db.open(files.inputDatabase()))
-        return false;
-    return m_rows.open(m_db, kSelect);
+    m_saved = files.inputDatabase();
+    return m_db.open(m_saved) && openRows();
 }
+
+bool InputAssociations::openWorkingCopy(const QString& projectFolder)
+{
+    if (!open(projectFolder))
+        return false;
+    close();
+    m_working = AddBackslash(projectFolder) + kWorkingInputDatabase;
+    if (!WorkingCopy(m_db, m_saved, m_working).open())
+        return m_db.lastError().isValid() ? false
+                                          : fail(QObject::tr("the working copy %1 cannot be made").arg(m_working));
+    return openRows();
+}
+
+bool InputAssociations::openRows() { return m_rows.open(m_db, kSelect); }
 
 bool InputAssociations::reopen()
 {
     if (!m_db.isOpen())
         return fail(QObject::tr("the input associations database is not open"));
     m_rows.close();
-    return m_rows.open(m_db, kSelect);
+    return openRows();
+}
+
+QString InputAssociations::commit()
+{
+    if (m_working.isEmpty())
+        return QObject::tr("no working copy of the input associations is open");
+    m_rows.close();
+    WorkingCopy copy(m_db, m_saved, m_working);
+    const QString failure = copy.commit();
+    if (!copy.reopen() || !openRows())
+        return failure.isEmpty() ? lastErrorText() : failure;
+    return failure;
+}
+
+void InputAssociations::discard()
+{
+    m_rows.close();
+    if (!m_working.isEmpty())
+        WorkingCopy(m_db, m_saved, m_working).discard();
+    m_db.close();
+    m_working.clear();
 }
 
 void InputAssociations::close()

@@ -1,8 +1,9 @@
 #pragma once
 // The input file associations of a project: table [List] of inputcfg.mdb, one row per input
 // combination (Pos 1..255) with the MP3 file's name and folder, its card name (Alias, "5.mp3")
-// and NPlaylist 1. The player configuration editor keeps one connection and row set open while
-// it shows the input area; the save, the report and the card write read the rows from it.
+// and NPlaylist 1. The player configuration editor edits a working copy of inputcfg.mdb
+// (tmpInputcfg.mdb beside it) through one connection and row set; only the project's Save puts
+// the copy in place of inputcfg.mdb, so the card write always sends the saved associations.
 
 #include "app/Database.h"
 #include "app/RowSet.h"
@@ -33,15 +34,27 @@ public:
     InputAssociations(const InputAssociations&) = delete;
     InputAssociations& operator=(const InputAssociations&) = delete;
 
-    // Connects to the folder's inputcfg.mdb (any case) and opens the row set. False when the file
-    // is missing or is not a database; the associations then stay closed.
+    // Connects to the folder's inputcfg.mdb (any case) itself and opens the row set: for reading
+    // the saved associations. False when the file is missing or is not a database; the
+    // associations then stay closed.
     bool open(const QString& projectFolder);
+    // The same on a working copy: an old working copy is replaced by a fresh copy of inputcfg.mdb,
+    // which is opened. Only commit() changes inputcfg.mdb then.
+    bool openWorkingCopy(const QString& projectFolder);
     // Closes the row set and opens it again with its query (before the save and the report).
     bool reopen();
-    // Row set first, then the connection. The card write closes them while it copies the file.
+    // Puts the working copy in place of inputcfg.mdb (replaced by rename, whole at every moment)
+    // and opens the working copy again. Returns an empty text, or why it failed: inputcfg.mdb is
+    // then as it was and the working copy, open again, still holds every change.
+    QString commit();
+    // Closes the row set and the connection and deletes the working copy, if there is one;
+    // inputcfg.mdb stays as it was. Ending the associations does this too.
+    void discard();
+    // Row set first, then the connection; the working copy stays for open() to replace.
     void close();
     bool isOpen() const { return m_db.isOpen() && m_rows.isOpen(); }
-    QString databaseFile() const { return m_db.file(); }
+    QString databaseFile() const { return m_db.file(); } // the working copy, when there is one
+    QString savedFile() const { return m_saved; }
 
     // The association of a combination; the row set then stands on its row (or at its end).
     std::optional<InputAssociation> find(int combination);
@@ -60,8 +73,11 @@ public:
 private:
     InputAssociation current() const;
     bool fail(const QString& text);
+    bool openRows();
 
     DbConnection m_db;
     RowSet m_rows;
+    QString m_saved;    // inputcfg.mdb
+    QString m_working;  // its working copy; empty when inputcfg.mdb itself is open
     QString m_ownError; // a failure found before any statement ran
 };

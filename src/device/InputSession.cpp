@@ -6,6 +6,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+bool InputSession::open(const QString& projectFolder)
+{
+    m_projectFolder = projectFolder;
+    return m_associations.openWorkingCopy(projectFolder);
+}
+
 bool InputSession::setFolder(const QString& folder)
 {
     if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())

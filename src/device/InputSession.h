@@ -1,8 +1,10 @@
 #pragma once
-// The input area's editing: which inputs are ticked (their combination), the MP3 folder the file is
-// chosen from, and the association of the combination with a file, stored in or removed from the
-// project's input associations. The associated file is looked for in the project folder first, then
-// in its own folder, then under its card name; a row whose names would leave the folder is refused.
+// One run of the input area's editing: the working copy of the project's input associations
+// (inputcfg.mdb), which inputs are ticked (their combination), the MP3 folder the file is chosen
+// from, and the association of the combination with a file, stored in or removed from the working
+// copy. The associated file is looked for in the project folder first, then in its own folder, then
+// under its card name; a row whose names would leave the folder is refused. An operation that is
+// refused changes nothing and says why; the screen turns that into its message.
 
 #include "device/InputAssociations.h"
 
@@ -27,7 +29,18 @@ struct AssociatedFile {
 
 class InputSession {
 public:
-    explicit InputSession(InputAssociations& associations) : m_associations(associations) {}
+    // ---- the working copy (see InputAssociations) ----
+    // Replaces an old working copy of the folder's inputcfg.mdb by a fresh one and opens it; the
+    // folder becomes the project folder. False when inputcfg.mdb is missing or not a database.
+    bool open(const QString& projectFolder);
+    // Puts the working copy in place of inputcfg.mdb; an empty text, or why it failed (the
+    // working copy, open again, then still holds every change).
+    QString commit() { return m_associations.commit(); }
+    // Reads the rows of the working copy again (before the save and the report).
+    bool reopen() { return m_associations.reopen(); }
+    // Closes everything and deletes the working copy; inputcfg.mdb stays as it was.
+    void discard() { m_associations.discard(); }
+    bool isOpen() const { return m_associations.isOpen(); }
     InputAssociations& associations() { return m_associations; }
 
     void setProjectFolder(const QString& folder) { m_projectFolder = folder; }
@@ -52,7 +65,7 @@ public:
     AssociatedFile associatedFile();
 
 private:
-    InputAssociations& m_associations;
+    InputAssociations m_associations;
     QString m_projectFolder;
     QString m_folder;
     int m_combination = 0;

@@ -11,25 +11,6 @@ namespace {
 
 constexpr const char* kAnalyzerFile = "Analyzer.mp3";
 
-QString lines(const QStringList& parts) { return parts.join("\r\n"); }
-
-QString problemsText(const SaveOutcome& outcome)
-{
-    QStringList parts;
-    if (!outcome.failedFiles.isEmpty())
-        parts << GetString("0030005") << outcome.failedFiles;
-    if (!outcome.copyFailures.isEmpty()) {
-        parts << GetString("0070025");
-        for (const CopyFailure& failure : outcome.copyFailures)
-            parts << ExtractFileName(failure.source) + ": " + failure.reason;
-    }
-    if (!outcome.keptInPlace.isEmpty())
-        parts << GetString("0070026") << outcome.keptInPlace;
-    if (!outcome.skippedRows.isEmpty())
-        parts << GetString("0040069") << outcome.skippedRows;
-    return lines(parts);
-}
-
 } // namespace
 
 ProjectReportContent projectReportContent(const ProjectRecord& project, bool showsAnalyzer,
@@ -72,9 +53,10 @@ InputCopyPlan planInputCopies(const QString& projectFolder, const QList<InputAss
     return plan;
 }
 
-SaveOutcome saveProject(ProjectSaveJob& job, OperationHost& host)
+OperationReport saveProject(ProjectSaveJob& job, OperationHost& host)
 {
-    SaveOutcome outcome;
+    using Kind = OperationProblem::Kind;
+    OperationReport report;
     ProgressWindow& progress = host.progress();
     ProjectRecord& project = *job.project;
     progress.setOperazione(GetString("0070002"));
@@ -82,16 +64,21 @@ SaveOutcome saveProject(ProjectSaveJob& job, OperationHost& host)
     progress.Progresso(1);
     const ProjectFiles files(project.ProjectFolder);
     if (!files.saveSettings(project))
-        outcome.failedFiles << files.projectFile();
+        report.add(Kind::NotWritten, files.projectFile());
 
     if (!host.cancelled()) {
         const QString configTxt = files.deviceFile();
         if (!writeEditorParameters(configTxt, job.parameters, job.shown))
-            outcome.failedFiles << configTxt;
+            report.add(Kind::NotWritten, configTxt);
+        if (job.commitInputs) {
+            const QString failure = job.commitInputs();
+            if (!failure.isEmpty())
+                report.add(Kind::NotWritten, job.inputDatabase, failure);
+        }
         progress.setOperazione(GetString("0070003"));
         progress.Step(0, false);
         if (WriteProjectReport(projectReportContent(project, job.showsAnalyzer, job.inputs)).isEmpty())
-            outcome.failedFiles << files.report(project.ProjectName);
+            report.add(Kind::NotWritten, files.report(project.ProjectName));
 
         if (!host.cancelled()) {
             progress.setShown(false);
@@ -99,36 +86,23 @@ SaveOutcome saveProject(ProjectSaveJob& job, OperationHost& host)
                                                                                    : QList<InputAssociation>{};
             const InputCopyPlan plan = planInputCopies(project.ProjectFolder, rows,
                                                        project.Analyzer ? job.programFolder : QString());
-            outcome.skippedRows = plan.skippedRows;
             if (!plan.missingFile.isEmpty()) {
-                outcome.missingFile = plan.missingFile;
-                outcome.cancelled = host.cancelled();
-                return outcome;
+                report.add(Kind::Missing, plan.missingFile);
+            } else {
+                const CopyOutcome copied = plan.gathering.copy(host);
+                for (const CopyFailure& failure : plan.gathering.notCopied(copied))
+                    report.add(Kind::NotCopied, failure.source, failure.reason);
+                for (const QString& kept : plan.gathering.keptInPlace())
+                    report.add(Kind::KeptInPlace, kept);
             }
-            outcome.keptInPlace = plan.gathering.keptInPlace();
-            const CopyOutcome copied = plan.gathering.copy(host);
-            outcome.copyFailures = plan.gathering.notCopied(copied);
-            outcome.copiedFiles = int(copied.copied.size());
+            for (const QString& row : plan.skippedRows)
+                report.add(Kind::RowLeftOut, row);
         }
     }
     progress.setShown(false);
-    outcome.cancelled = host.cancelled();
-    return outcome;
-}
-
-void reportSaveOutcome(OperationHost& host, const SaveOutcome& outcome)
-{
-    if (!outcome.missingFile.isEmpty()) {
-        host.notice(GetString("0070009"), GetString("0070019") + ":\r\n" + outcome.missingFile, GetString("0140022"));
-        return;
-    }
-    if (outcome.cancelled) {
-        host.messageBox(MessageIcon::Information, MessageButtons::Ok, GetString("0070005"), GetString("0070010"));
-        return;
-    }
-    if (!outcome.completed()) {
-        host.messageBox(MessageIcon::Warning, MessageButtons::Ok, GetString("0070007"), problemsText(outcome));
-        return;
-    }
-    host.messageBox(MessageIcon::Information, MessageButtons::Ok, GetString("0070005"), GetString("0070006"));
+    if (host.cancelled())
+        report.status = OperationReport::Status::Cancelled;
+    else if (!report.problems.isEmpty())
+        report.status = OperationReport::Status::Incomplete;
+    return report;
 }

@@ -4,6 +4,7 @@
 // project folder, so the project no longer depends on the folders the files were picked from.
 
 #include "app/AppState.h"
+#include "app/Operation.h"
 #include "app/Helpers.h"
 #include "card/FileCopy.h"
 #include "device/DeviceParameters.h"
@@ -14,9 +15,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
-
-class OperationHost;
 
 struct ProjectSaveJob {
     ProjectRecord* project = nullptr;  // written to Config.cfg; an empty ProjectName is completed
@@ -25,24 +25,12 @@ struct ProjectSaveJob {
     bool showsAnalyzer = false;        // the report names the Analyzer choice (Security)
     // The associations in Pos order; none when the player has no inputs or they cannot be read.
     std::optional<QList<InputAssociation>> inputs;
+    // Puts the edited associations in place of inputcfg.mdb (see InputSession::commit): an empty
+    // text, or why it failed. None without inputs.
+    std::function<QString()> commitInputs;
+    QString inputDatabase;             // the file commitInputs writes, as the report names it
     bool copyInputFiles = true;        // SaveMp3Inputs: the save dialog's box
     QString programFolder;             // where Analyzer.mp3 is installed
-};
-
-struct SaveOutcome {
-    bool cancelled = false;              // the user cancelled
-    QString missingFile;                 // a source that exists nowhere: the save stopped before copying
-    QStringList skippedRows;             // associations whose names are not plain file names
-    QStringList failedFiles;             // project files that could not be written
-    QList<CopyFailure> copyFailures;
-    QStringList keptInPlace;             // files left in their folders: a different file has the name
-    int copiedFiles = 0;
-
-    bool completed() const
-    {
-        return !cancelled && missingFile.isEmpty() && skippedRows.isEmpty() && failedFiles.isEmpty()
-            && copyFailures.isEmpty() && keptInPlace.isEmpty();
-    }
 };
 
 // The copy of the input files (and Analyzer.mp3) into the project folder. A file that is missing
@@ -64,9 +52,9 @@ ProjectReportContent projectReportContent(const ProjectRecord& project, bool sho
 
 // Runs the save from the project file on (the editor has asked its question and re-read the
 // associations). The host's progress window shows two steps and is hidden before the copy; a
-// Cancel there stops the save after the step it is in.
-SaveOutcome saveProject(ProjectSaveJob& job, OperationHost& host);
-
-// The message that ends a save: the missing-file notice, the cancelled or completed message, or a
-// warning naming every file that could not be written or copied.
-void reportSaveOutcome(OperationHost& host, const SaveOutcome& outcome);
+// Cancel there stops the save after the step it is in. The associations are committed with
+// Config.txt. The report names, in this order, the project files not written (NotWritten), the association whose file exists nowhere (Missing:
+// the save stopped before copying), the copies that failed (NotCopied: source and reason), the
+// files left in their folders because a different file has the name (KeptInPlace) and the
+// associations whose names are not plain file names (RowLeftOut).
+OperationReport saveProject(ProjectSaveJob& job, OperationHost& host);

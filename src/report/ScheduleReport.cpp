@@ -7,6 +7,7 @@
 #include "project/PlayerModel.h"
 #include "report/HtmlReport.h"
 #include "schedule/ScheduleDb.h"
+#include "schedule/ScheduleOverlaps.h"
 
 #include <QTime>
 
@@ -16,8 +17,16 @@ QString blue(const QString& text) { return "<FONT COLOR='Blue'>" + text + "</FON
 
 } // namespace
 
+QString overlapSentence(const ScheduleOverlap& overlap)
+{
+    QString next = overlap.nextStart.toString("HH.mm");
+    if (overlap.nextDay != overlap.day && overlap.nextDay != 0)
+        next += " (" + GetString("014000" + QString::number(overlap.nextDay)) + ")";
+    return GetString("9400008").arg(overlap.spotsEnd.toString("HH.mm.ss"), next);
+}
+
 QString WriteScheduleReport(DbConnection& db, const QString& projectFolder, const ScheduleForm& form, const QString& name,
-                            const QString& title)
+                            const QString& title, const QList<ScheduleOverlap>& overlaps)
 {
     HtmlReport report;
     if (!report.BeginReport(projectFolder, name))
@@ -47,6 +56,10 @@ QString WriteScheduleReport(DbConnection& db, const QString& projectFolder, cons
             if (!spot.isNull())
                 report.WriteReportLine(htmlEscaped(spot.toString()) + "<BR>");
         }
+        const qlonglong id = segments.value("ID").toLongLong();
+        for (const ScheduleOverlap& overlap : overlaps)
+            if (overlap.segment == id)
+                report.WriteReportLine("<FONT COLOR='Red'>" + htmlEscaped(overlapSentence(overlap)) + "</FONT><BR>");
         first = false;
         previousDay = day;
         lastTime = time;

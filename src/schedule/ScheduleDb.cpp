@@ -53,7 +53,13 @@ bool ScheduleDb::reopen() { return workingCopy().reopen(); }
 
 bool ScheduleDb::commitWorkingCopy() { return workingCopy().commit().isEmpty(); }
 
-void ScheduleDb::discardWorkingCopy() { workingCopy().discard(); }
+void ScheduleDb::discardWorkingCopy()
+{
+    workingCopy().discard();
+    // Discarding again (an editor's session when the editor is finally deleted) must not delete the
+    // working copy that a newer editor of the same project has made since.
+    m_projectFolder.clear();
+}
 
 bool ScheduleDb::open(const QString& file)
 {
@@ -112,7 +118,7 @@ QList<SpotRow> ScheduleDb::spotsOfSegment(int day, qlonglong segment)
         return spots;
     for (rows.moveFirst(); !rows.isEof(); rows.moveNext())
         spots.append({toId(rows.value("ID")), rows.value("Pos").toInt(), rows.value("FileName").toString(),
-                      rows.value("FilePath").toString()});
+                      rows.value("FilePath").toString(), rows.value("Alias").toString()});
     return spots;
 }
 

@@ -32,6 +32,7 @@ struct SpotRow {
     int pos = 0;
     QString fileName;
     QString filePath;
+    QString alias;
 };
 
 class ScheduleDb {

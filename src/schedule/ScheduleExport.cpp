@@ -10,7 +10,9 @@
 #include "project/FileNames.h"
 #include "project/ProjectFiles.h"
 #include "report/ScheduleReport.h"
+#include "media/DurationCache.h"
 #include "schedule/ScheduleDb.h"
+#include "schedule/ScheduleOverlaps.h"
 
 #include <algorithm>
 
@@ -30,7 +32,7 @@ void countRows(ProgressWindow& progress, qsizetype rows)
 }
 
 void gatherFiles(ScheduleDb& db, const ScheduleExportOptions& options, const QList<ExportRow>& rows,
-                 OperationHost& host, ScheduleExportResult& result)
+                 OperationHost& host, OperationReport& report)
 {
     ProgressWindow& progress = host.progress();
     countRows(progress, rows.size());
@@ -38,10 +40,12 @@ void gatherFiles(ScheduleDb& db, const ScheduleExportOptions& options, const QLi
     for (const ExportRow& row : rows)
         files.append({row.fileName, row.filePath});
     const GatherPlan plan = planGathering(options.projectFolder, files);
-    result.notGathered = plan.keptInPlace();
+    for (const QString& file : plan.keptInPlace())
+        report.add(OperationProblem::Kind::KeptInPlace, file);
     progress.setShown(false);
     const CopyOutcome copied = plan.copy(host);
-    result.copyFailures = plan.notCopied(copied);
+    for (const CopyFailure& failure : plan.notCopied(copied))
+        report.add(OperationProblem::Kind::NotCopied, failure.source, failure.reason);
     progress.setShown(true);
 
     const QString projectDir = AddBackslash(options.projectFolder);
@@ -50,8 +54,6 @@ void gatherFiles(ScheduleDb& db, const ScheduleExportOptions& options, const QLi
     for (const GatherFile& file : plan.inProjectFolder(copied))
         connection.execute("UPDATE [List] SET [FilePath]=? WHERE [FileName]=? AND [FilePath]=?",
                            {projectDir, file.fileName, file.folder});
-    for (const GatherFile& file : plan.gathered(copied))
-        result.gathered << file.source();
     transaction.commit();
 }
 
@@ -163,9 +165,9 @@ QStringList writeScheduleFiles(const QString& projectFolder, const ScheduleForm&
     return unwritten;
 }
 
-ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions& options, OperationHost& host)
+OperationReport exportSchedule(ScheduleDb& db, const ScheduleExportOptions& options, OperationHost& host)
 {
-    ScheduleExportResult result;
+    OperationReport report;
     ProgressWindow& progress = host.progress();
     DbConnection& connection = db.connection();
 
@@ -173,10 +175,11 @@ ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions&
     progress.ProgMax = kExportSteps;
     progress.setShown(true);
     progress.Step(0, false);
-    result.reportPath = WriteScheduleReport(connection, options.projectFolder, options.form, kScheduleReportName,
-                                            GetString("0140029"));
-    if (result.reportPath.isEmpty())
-        result.unwrittenFiles << QString(kScheduleReportName) + ".htm";
+    const QList<ScheduleOverlap> overlaps = scheduleOverlaps(db, options.projectFolder, DurationCache::shared());
+    if (WriteScheduleReport(connection, options.projectFolder, options.form, kScheduleReportName, GetString("0140029"),
+                            overlaps)
+            .isEmpty())
+        report.add(OperationProblem::Kind::NotWritten, QString(kScheduleReportName) + ".htm");
 
     progress.setOperazione(GetString("0140031"));
     progress.Step(0, false);
@@ -189,36 +192,37 @@ ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions&
     progress.setOperazione(GetString("0140033"));
     progress.Step(0, false);
     const QList<ExportRow> rows = readExportRows(connection);
-    result.spotRows = int(rows.size());
     countRows(progress, rows.size());
     // Without card names the files would send the player to files that are not on the card.
-    if (aliased)
-        result.unwrittenFiles << writeScheduleFiles(options.projectFolder, options.form, rows);
-    else
-        result.unwrittenFiles << scheduleFileNames(options.form);
+    const QStringList unwritten =
+        aliased ? writeScheduleFiles(options.projectFolder, options.form, rows) : scheduleFileNames(options.form);
+    for (const QString& file : unwritten)
+        report.add(OperationProblem::Kind::NotWritten, file);
 
     progress.setOperazione(GetString("0140034"));
     progress.Step(0, false);
+    bool gather = false;
     if (!rows.isEmpty()) {
         progress.setShown(false);
-        result.gatherAsked = true;
-        result.gatherAccepted =
-            host.askYesNo(GetString("0140035"), GetString("0140036") + "\r\n" + GetString("0140037"));
+        gather = host.askYesNo(GetString("0140035"), GetString("0140036") + "\r\n" + GetString("0140037"));
         progress.setShown(true);
     }
-    if (result.gatherAccepted)
-        gatherFiles(db, options, rows, host, result);
+    if (gather)
+        gatherFiles(db, options, rows, host, report);
 
-    result.committed = db.commitWorkingCopy();
-    return result;
+    if (!db.commitWorkingCopy())
+        report.status = OperationReport::Status::Failed;
+    else if (!report.problems.isEmpty())
+        report.status = OperationReport::Status::Incomplete;
+    return report;
 }
 
-ScheduleExportResult exportProjectSchedule(const ScheduleExportOptions& options, OperationHost& host)
+OperationReport exportProjectSchedule(const ScheduleExportOptions& options, OperationHost& host)
 {
     ScheduleDb db("schedule export");
     if (!db.openWorkingCopy(options.projectFolder))
-        return {};
-    ScheduleExportResult result = exportSchedule(db, options, host);
+        return {OperationReport::Status::Failed, {}};
+    const OperationReport report = exportSchedule(db, options, host);
     db.discardWorkingCopy();
-    return result;
+    return report;
 }

@@ -10,6 +10,7 @@
 // "HH:MM", then TAB + card name without ".mp3" + TAB per spot in place order, then CR LF.
 
 #include "app/Helpers.h"
+#include "app/Operation.h"
 #include "card/FileCopy.h"
 #include "project/PlayerModel.h"
 
@@ -21,7 +22,6 @@
 #include <functional>
 
 class DbConnection;
-class OperationHost;
 class ScheduleDb;
 
 // One spot with its segment, as the export reads them: ordered by day, start time, segment, place.
@@ -53,24 +53,16 @@ struct ScheduleExportOptions {
     ScheduleForm form; // the player's (PlayerModel::scheduleForm)
 };
 
-struct ScheduleExportResult {
-    QString reportPath;         // empty when Scheduler.htm could not be written
-    QStringList unwrittenFiles; // report and schedule files that could not be written
-    int spotRows = 0;
-    bool gatherAsked = false;
-    bool gatherAccepted = false;
-    QStringList gathered;       // files now in the project folder (their spots refer to it)
-    QStringList notGathered;    // files that stay where they are: the name is taken or cannot be used
-    QList<CopyFailure> copyFailures;
-    bool committed = false;     // scheduler.mdb now holds the working copy
-};
-
 // The whole save, on the editor's working copy (row sets of the editor closed beforehand). The
 // progress window shows each step; the connection is closed at the end, for the commit.
 // When the schedule has spots, the host asks once whether to gather the MP3 files into the
-// project folder.
-ScheduleExportResult exportSchedule(ScheduleDb& db, const ScheduleExportOptions& options, OperationHost& host);
+// project folder. The report is Failed when scheduler.mdb could not be replaced by the working
+// copy (the edits are then only there), Incomplete when something was left undone: a report or
+// schedule file not written (NotWritten, its name), a file that stays in its own folder because the
+// project folder has a different file of that name or cannot take the name (KeptInPlace), a file
+// that could not be copied (NotCopied); each with the source's full path.
+OperationReport exportSchedule(ScheduleDb& db, const ScheduleExportOptions& options, OperationHost& host);
 
 // The same save without the editor (for the command line): makes
 // the working copy of the project's scheduler.mdb, exports and commits it, and removes the copy.
-ScheduleExportResult exportProjectSchedule(const ScheduleExportOptions& options, OperationHost& host);
+OperationReport exportProjectSchedule(const ScheduleExportOptions& options, OperationHost& host);

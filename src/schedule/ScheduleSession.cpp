@@ -1,6 +1,25 @@
 #include "schedule/ScheduleSession.h"
 
 #include "app/Helpers.h"
+#include "card/CardWrite.h"
+
+#include <QFileInfo>
+
+QList<SpotFile> spotFilesOf(const QStringList& paths)
+{
+    QList<SpotFile> files;
+    for (const QString& path : paths) {
+        const QFileInfo entry(path);
+        if (entry.isDir()) {
+            const QString folder = entry.absoluteFilePath();
+            for (const QString& name : mp3FilesIn(folder))
+                files.append({folder, name});
+        } else if (entry.isFile() && entry.suffix().compare("mp3", Qt::CaseInsensitive) == 0) {
+            files.append({entry.absolutePath(), entry.fileName()});
+        }
+    }
+    return files;
+}
 
 ScheduleSession::ScheduleSession(ScheduleLimits limits) : m_limits(limits), m_day(limits.form.perWeekday ? 1 : 0) {}
 
@@ -64,6 +83,13 @@ bool ScheduleSession::spotLimitReached(int adding)
     return spots >= m_limits.spotsPerDay || spots + adding > m_limits.spotsPerDay;
 }
 
+ScheduleRefusal ScheduleSession::noted(ScheduleRefusal refusal)
+{
+    if (refusal == ScheduleRefusal::None)
+        m_modified = true;
+    return refusal;
+}
+
 NewSegment ScheduleSession::addSegment()
 {
     if (segmentLimitReached())
@@ -72,7 +98,7 @@ NewSegment ScheduleSession::addSegment()
     m_segment = m_db.AddSegmentRow(m_day, start);
     if (m_segment < 1)
         return {ScheduleRefusal::WriteFailed, m_segment, start};
-    return {ScheduleRefusal::None, m_segment, start};
+    return {noted(ScheduleRefusal::None), m_segment, start};
 }
 
 NewSegment ScheduleSession::duplicateSegment()
@@ -89,22 +115,26 @@ NewSegment ScheduleSession::duplicateSegment()
     m_segment = m_db.duplicateSegment(m_day, source);
     if (m_segment < 1)
         return {ScheduleRefusal::WriteFailed, m_segment, start};
-    return {ScheduleRefusal::None, m_segment, start};
+    return {noted(ScheduleRefusal::None), m_segment, start};
 }
 
 ScheduleRefusal ScheduleSession::removeSegment()
 {
     if (!hasCurrentRow())
         return ScheduleRefusal::NoSegment;
-    return m_db.removeSegment(m_segments.value("ID").toLongLong()) ? ScheduleRefusal::None : ScheduleRefusal::WriteFailed;
+    return noted(m_db.removeSegment(m_segments.value("ID").toLongLong()) ? ScheduleRefusal::None
+                                                                         : ScheduleRefusal::WriteFailed);
 }
 
 ScheduleRefusal ScheduleSession::setStartTime(int hours, int minutes, bool check)
 {
     if (m_segment <= 0)
         return ScheduleRefusal::NoSegment;
+    // Leaving a time box stores its time even when the user changed nothing.
+    const bool changed = m_db.startTimeOf(m_segment) != QTime(hours, minutes);
     if (!m_db.updateStartTime(m_segment, hours, minutes))
         return ScheduleRefusal::WriteFailed;
+    m_modified = m_modified || changed;
     if (check && m_db.CheckStartTimeClash(m_day, m_segment, QTime(hours, minutes)))
         return ScheduleRefusal::TimeClash;
     return ScheduleRefusal::None;
@@ -124,22 +154,71 @@ ScheduleRefusal ScheduleSession::putSpot(int place, const QString& folder, const
         return ScheduleRefusal::NothingChosen;
     if (!placeActions(place, spotCount()).put)
         return ScheduleRefusal::PlaceNotFree;
-    return m_db.setSpot(m_day, m_segment, place + 1, fileName, folder) ? ScheduleRefusal::None
-                                                                        : ScheduleRefusal::WriteFailed;
+    return noted(m_db.setSpot(m_day, m_segment, place + 1, fileName, folder) ? ScheduleRefusal::None
+                                                                              : ScheduleRefusal::WriteFailed);
 }
 
 ScheduleRefusal ScheduleSession::removeSpot(int place)
 {
     if (m_segment <= 0)
         return ScheduleRefusal::NoSegment;
-    return m_db.removeSpot(m_segment, place + 1) ? ScheduleRefusal::None : ScheduleRefusal::WriteFailed;
+    return noted(m_db.removeSpot(m_segment, place + 1) ? ScheduleRefusal::None : ScheduleRefusal::WriteFailed);
 }
 
 qlonglong ScheduleSession::moveSpot(int place, bool up)
 {
     if (m_segment <= 0)
         return 0;
-    return m_db.moveSpot(m_day, m_segment, place + 1, up);
+    const qlonglong moved = m_db.moveSpot(m_day, m_segment, place + 1, up);
+    if (moved > 0)
+        m_modified = true;
+    return moved;
+}
+
+// ---- play times ----
+
+void ScheduleSession::readPlayTimes(DurationCache& durations)
+{
+    m_timed = timedSegments(m_db, m_db.projectFolder(), durations);
+    m_overlaps = findOverlaps(m_timed);
+}
+
+qint64 ScheduleSession::segmentSeconds(qlonglong segment) const
+{
+    for (const TimedSegment& timed : m_timed)
+        if (timed.id == segment)
+            return timed.spotsSeconds;
+    return 0;
+}
+
+qint64 ScheduleSession::daySeconds() const
+{
+    qint64 seconds = 0;
+    for (const TimedSegment& timed : m_timed)
+        if (timed.day == m_day)
+            seconds += timed.spotsSeconds;
+    return seconds;
+}
+
+std::optional<ScheduleOverlap> ScheduleSession::overlapOf(qlonglong segment) const
+{
+    for (const ScheduleOverlap& overlap : m_overlaps)
+        if (overlap.segment == segment)
+            return overlap;
+    return std::nullopt;
+}
+
+QHash<qlonglong, Duration> ScheduleSession::spotDurations(DurationCache& durations)
+{
+    const QList<SpotRow> spots = m_db.spotsOfSegment(m_day, m_segment);
+    QStringList files;
+    for (const SpotRow& spot : spots)
+        files << cardRowSource(m_db.projectFolder(), spot.alias, spot.filePath, spot.fileName);
+    const QList<Duration> found = durations.durations(files);
+    QHash<qlonglong, Duration> byId;
+    for (qsizetype i = 0; i < spots.size(); ++i)
+        byId.insert(spots[i].id, files[i].isEmpty() ? Duration() : found[i]);
+    return byId;
 }
 
 SpotPlaceActions ScheduleSession::placeActions(int place, int spots)

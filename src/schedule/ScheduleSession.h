@@ -8,7 +8,12 @@
 
 #include "app/RowSet.h"
 #include "project/PlayerModel.h"
+#include "media/DurationCache.h"
 #include "schedule/ScheduleDb.h"
+#include "schedule/ScheduleOverlaps.h"
+
+#include <QHash>
+#include <optional>
 
 #include <QString>
 #include <QTime>
@@ -48,6 +53,17 @@ struct NewSegment {
     QTime start;
 };
 
+// An MP3 file to put into a spot place: its folder and its name.
+struct SpotFile {
+    QString folder;
+    QString name;
+};
+
+// The MP3 files that files and folders dropped onto the editor stand for, in order: a file whose
+// name ends in ".mp3" (in any case) itself, a folder its MP3 files in name order, anything else
+// nothing.
+QList<SpotFile> spotFilesOf(const QStringList& paths);
+
 class ScheduleSession {
 public:
     explicit ScheduleSession(ScheduleLimits limits);
@@ -67,6 +83,10 @@ public:
     // The database; the save exports from it and commits the working copy.
     ScheduleDb& database() { return m_db; }
     const ScheduleLimits& limits() const { return m_limits; }
+    // Whether the working copy holds edits that are not saved: set by every change an operation
+    // makes, cleared when the working copy is put in place.
+    bool modified() const { return m_modified; }
+    void markSaved() { m_modified = false; }
 
     // ---- the day and its segments ----
     int day() const { return m_day; }
@@ -105,12 +125,27 @@ public:
     // The file of the spot at `place`, folder and name joined; empty when the place is empty.
     QString spotPath(int place);
 
+    // ---- play times ----
+    // Reads how long the spots of every segment play and which segments overlap the next one, from
+    // the files the card write would copy.
+    void readPlayTimes(DurationCache& durations);
+    // As last read: a segment's spots together, the current day's spots together, the overlaps of
+    // the whole schedule and the one of a segment.
+    qint64 segmentSeconds(qlonglong segment) const;
+    qint64 daySeconds() const;
+    const QList<ScheduleOverlap>& overlaps() const { return m_overlaps; }
+    std::optional<ScheduleOverlap> overlapOf(qlonglong segment) const;
+    // How long each spot of the edited segment plays, by the spot's ID.
+    QHash<qlonglong, Duration> spotDurations(DurationCache& durations);
+
     // What the user can do at `place` while the segment holds `spots` spots.
     static SpotPlaceActions placeActions(int place, int spots);
 
 private:
     bool segmentLimitReached() const;
     bool spotLimitReached(int adding);
+    // Notes a change when `refusal` says the operation made one; returns it.
+    ScheduleRefusal noted(ScheduleRefusal refusal);
 
     ScheduleLimits m_limits;
     ScheduleDb m_db;
@@ -118,4 +153,7 @@ private:
     RowSet m_spots;
     int m_day = 0;
     qlonglong m_segment = 0;
+    bool m_modified = false;
+    QList<TimedSegment> m_timed;
+    QList<ScheduleOverlap> m_overlaps;
 };

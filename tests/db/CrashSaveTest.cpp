@@ -106,7 +106,7 @@ bool saveScheduleVersion(const QString& folder, int version)
     ScheduleExportOptions options;
     options.projectFolder = folder;
     options.form = PlayerModel(PlayerType::Replay, 0, 2).scheduleForm();
-    const bool committed = exportSchedule(db, options, host).committed;
+    const bool committed = exportSchedule(db, options, host).status != OperationReport::Status::Failed;
     db.discardWorkingCopy();
     return committed;
 }

@@ -1,6 +1,7 @@
 // The small rules behind the editor's controls, and the installed Analyzer.mp3.
 #include "device/CardReadBack.h"
 #include "device/PlayerConfigLayout.h"
+#include "device/PlayerDescription.h"
 #include "project/PlayerModel.h"
 #include "playlist/PlaylistExport.h"
 #include "media/FileInfoCaptions.h"
@@ -38,6 +39,33 @@ TEST(FileFrameCaption, EndsInTheCardNameOfTheCombination)
     EXPECT_EQ(fileFrameCaption("File", 0), "File - ");
     // A title with a hyphen of its own keeps it.
     EXPECT_EQ(fileFrameCaption("MP3-Datei", 5), "MP3-Datei - 5.mp3");
+}
+
+// The description follows the language in use, whatever language the project was created in.
+TEST(PlayerDescription, IsComposedInTheCurrentLanguage)
+{
+    TestProgram program;
+    program.installCodeNamedLanguage();
+    const struct {
+        PlayerType type;
+        int config;
+        int mode;
+        QString description;
+    } cases[] = {
+        {PlayerType::Security, 0, 0, "Security"},
+        {PlayerType::Din, 3, 0, T("0100003")},
+        {PlayerType::Replay, 0, 1, "Replay (" + T("0130001") + ")"},
+        {PlayerType::Replay, 0, 3, "Replay (" + T("0130002") + " " + T("0130008") + ")"},
+        {PlayerType::Replay, 0, 9, "Replay (" + T("0130003") + " " + T("0130014") + ")"},
+        {PlayerType::Panel, 0, 2, "Panel (" + T("0160002") + ")"},
+        {PlayerType::Panel, 0, 7, "Panel (" + T("0160003") + " " + T("0160010") + ")"},
+        // A mode the wizard does not offer keeps the stored text.
+        {PlayerType::Panel, 0, 3, "stored"},
+        {PlayerType::Din, 7, 0, "stored"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(playerDescription(playerTypeNumber(c.type), c.config, c.mode, "stored"), c.description)
+            << c.config << " " << c.mode;
 }
 
 TEST(ModeTextPart, TakesTheTextInParenthesesOrAfterDinPlayer)

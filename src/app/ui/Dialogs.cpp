@@ -167,6 +167,10 @@ private:
         else if (prompt.buttons == MessageButtons::YesNoCancel)
             buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         QMessageBox box(toQtIcon(prompt.icon), prompt.title, forDisplay(prompt.text), buttons, owner);
+        const QList<QMessageBox::StandardButton> order = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+        for (qsizetype i = 0; i < prompt.buttonTexts.size() && i < order.size(); ++i)
+            if (QAbstractButton* button = box.button(prompt.buttons == MessageButtons::Ok ? QMessageBox::Ok : order[i]))
+                button->setText(prompt.buttonTexts[i]);
         if (prompt.defaultAnswer != Answer::None)
             box.setDefaultButton(toQtButton(prompt.defaultAnswer));
         switch (box.exec()) {

@@ -9,17 +9,23 @@
 #include "app/ui/Widgets.h"
 #include "device/InputAssociations.h"
 #include "device/PlayerConfigLayout.h"
+#include "media/DurationCache.h"
 #include "media/ui/FileInfoPanel.h"
 #include "media/ui/Mp3FolderBrowser.h"
 #include "media/ui/PreviewChannel.h"
 #include "project/ProjectFiles.h"
 
+#include "ui_InputArea.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,11 +56,6 @@ void setLabelColour(QLabel* label, const QColor& colour)
     label->setPalette(palette);
 }
 
-QToolButton* previewButton(QWidget* parent, const QString& name, AppIcon icon)
-{
-    return makePictureButton(parent, name, appIcon(icon), {}, 20);
-}
-
 // Calls `action` on a double click on any of `widgets`.
 class DoubleClickFilter : public QObject {
 public:
@@ -78,164 +79,81 @@ private:
 
 QString indicatorFill(const QLabel* indicator) { return indicator->property("fill").toString(); }
 
-InputArea::InputArea(InputAssociations& associations, QWidget* parent) : QWidget(parent), m_session(associations)
+QString droppedMp3File(const QMimeData* data)
 {
-    setObjectName("InputArea");
+    if (!data || !data->hasUrls() || data->urls().size() != 1)
+        return {};
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile())
+        return {};
+    const QFileInfo file(url.toLocalFile());
+    return file.isFile() && file.suffix().compare("mp3", Qt::CaseInsensitive) == 0 ? file.absoluteFilePath()
+                                                                                    : QString();
+}
+
+InputArea::InputArea(InputSession& session, QWidget* parent) : QWidget(parent), m_session(session)
+{
+    Ui::InputArea ui;
+    ui.setupUi(this);
+    m_chkIn = {ui.chkIn_1, ui.chkIn_2, ui.chkIn_3, ui.chkIn_4, ui.chkIn_5, ui.chkIn_6, ui.chkIn_7, ui.chkIn_8};
+    m_shaIn = {ui.shaIn_1, ui.shaIn_2, ui.shaIn_3, ui.shaIn_4, ui.shaIn_5, ui.shaIn_6, ui.shaIn_7, ui.shaIn_8};
+    m_lblIn = {ui.lblIn_1, ui.lblIn_2, ui.lblIn_3, ui.lblIn_4, ui.lblIn_5, ui.lblIn_6, ui.lblIn_7, ui.lblIn_8};
+    m_dirMp3 = ui.DirDirectoryMp3;
+    m_fraFileName = ui.fraFileName;
+    m_cmbFileMp3 = ui.cmbFileMp3;
+    m_cmdOkFileMp3 = ui.cmdOkFileMp3;
+    m_cmdPlayMp3 = ui.cmdPlayMp3;
+    m_cmdStopMp3 = ui.cmdStopMp3;
+    m_fraFileAssociato = ui.fraFileAssociato;
+    m_lblFileAssociato = ui.lblFileAssociato;
+    m_lblEtichettaTroppoLunga = ui.lblEtichettaTroppoLunga;
+    m_lblDurataAssociato = ui.lblDurataAssociato;
+    m_cmdMp3PreviewPlay = ui.cmdMp3Preview_Play;
+    m_cmdMp3PreviewStop = ui.cmdMp3Preview_Stop;
+    setIcons({{m_cmdPlayMp3, AppIcon::PlayOff}, {m_cmdStopMp3, AppIcon::Stop}, {m_cmdMp3PreviewPlay, AppIcon::PlayOff},
+              {m_cmdMp3PreviewStop, AppIcon::Stop}});
+
     m_previews = new PreviewGroup(this);
     m_mPlayer = m_previews->addChannel("mPlayer");
     m_mciPreview = m_previews->addChannel("mciPreview");
+    m_previews->addPlayButton(m_cmdPlayMp3);
+    m_previews->addPlayButton(m_cmdMp3PreviewPlay);
 
     m_fileInfo = new FileInfoPanel(FileInfoScreen::PlayerConfig, this, "fraFileInfo", "59", "60");
-    auto* files = new QVBoxLayout;
-    files->addWidget(buildFileFrame());
-    files->addWidget(buildAssociatedFrame());
-    files->addStretch();
-    auto* lower = new QHBoxLayout;
-    lower->addLayout(files, 3);
-    lower->addWidget(m_fileInfo, 2, Qt::AlignTop);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(buildInputs());
-    layout->addWidget(buildFolderRow());
-    layout->addLayout(lower, 1);
-
+    ui.fileInfoPlace->addWidget(m_fileInfo);
+    ui.fileInfoPlace->addStretch();
     m_fileInfo->setOkButton(m_cmdOkFileMp3, [this] { return m_session.combination() > 0; });
     m_tmrInfoMp3 = new DelayedFileInfo(m_fileInfo, DelayedFileInfo::kDefaultDelayMs, [this] { return chosenPath(); }, this);
+
+    wire(ui);
+    setAcceptDrops(true);
 }
 
-QGroupBox* InputArea::buildInputs()
+void InputArea::wire(Ui::InputArea& ui)
 {
-    auto* frame = new QGroupBox("Inputs", this);
-    frame->setObjectName("fraIngressiLogici");
-    setTag(frame, "57");
-    auto* grid = new QGridLayout(frame);
-    grid->setHorizontalSpacing(18);
     for (int i = 1; i <= kInputCount; ++i) {
-        auto* indicator = new QLabel(frame);
-        indicator->setObjectName("shaIn");
-        setIndex(indicator, i);
-        indicator->setFixedSize(kIndicatorSize, kIndicatorSize);
-        setIndicator(indicator, false);
-        auto* check = new QCheckBox(frame);
-        check->setObjectName("chkIn");
-        setIndex(check, i);
-        auto* name = new QLabel("IN" + QString::number(i), frame);
-        name->setObjectName("lblIn");
-        setIndex(name, i);
-        setLabelColour(name, kEnabledLabel);
-        grid->addWidget(indicator, 0, i - 1, Qt::AlignHCenter);
-        grid->addWidget(check, 1, i - 1, Qt::AlignHCenter);
-        grid->addWidget(name, 2, i - 1, Qt::AlignHCenter);
-        connect(check, &QCheckBox::toggled, this, [this, i] { inputClicked(i); });
-        m_shaIn << indicator;
-        m_chkIn << check;
-        m_lblIn << name;
+        setIndicator(m_shaIn[i - 1], false);
+        setLabelColour(m_lblIn[i - 1], kEnabledLabel);
+        connect(m_chkIn[i - 1], &QCheckBox::toggled, this, [this, i] { inputClicked(i); });
     }
-    grid->setColumnStretch(kInputCount, 1);
-    return frame;
-}
-
-QWidget* InputArea::buildFolderRow()
-{
-    auto* row = new QWidget(this);
-    auto* label = new QLabel("MP3 folder", row);
-    label->setObjectName("lblMp3_Dir");
-    setTag(label, "22");
-    auto* picDisk = makeFolderPicture(row, GetString("50014"), 22, [this] { chooseFolder(); });
-    m_dirMp3 = new QLineEdit(row);
-    m_dirMp3->setObjectName("DirDirectoryMp3");
-    m_dirMp3->setReadOnly(true);
+    ui.picDisk->setToolTip(GetString("50014"));
+    setUpFolderPicture(ui.picDisk, this, [this] { chooseFolder(); });
     auto* filter = new DoubleClickFilter([this] { chooseFolder(); }, this);
-    label->installEventFilter(filter);
+    ui.lblMp3_Dir->installEventFilter(filter);
     m_dirMp3->installEventFilter(filter);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 4, 0, 4);
-    layout->addWidget(label);
-    layout->addWidget(picDisk);
-    layout->addWidget(m_dirMp3, 1);
-    return row;
-}
 
-QGroupBox* InputArea::buildFileFrame()
-{
-    m_fraFileName = new QGroupBox("File", this);
-    m_fraFileName->setObjectName("fraFileName");
-    setTag(m_fraFileName, "58");
-    m_cmbFileMp3 = new QComboBox(m_fraFileName);
-    m_cmbFileMp3->setObjectName("cmbFileMp3");
-    m_cmbFileMp3->setMinimumContentsLength(24);
-    m_cmbFileMp3->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(m_cmbFileMp3, &QComboBox::activated, this, [this](int index) { chooseEntry(index); });
-
-    m_cmdPlayMp3 = previewButton(m_fraFileName, "cmdPlayMp3", AppIcon::PlayOff);
-    m_cmdStopMp3 = previewButton(m_fraFileName, "cmdStopMp3", AppIcon::Stop);
-    m_previews->addPlayButton(m_cmdPlayMp3);
     connect(m_cmdPlayMp3, &QToolButton::clicked, this, &InputArea::playChosenFile);
     connect(m_cmdStopMp3, &QToolButton::clicked, this, &InputArea::stopPreviews);
-
-    m_cmdOkFileMp3 = new QPushButton("OK", m_fraFileName);
-    m_cmdOkFileMp3->setObjectName("cmdOkFileMp3");
-    setTag(m_cmdOkFileMp3, "63");
-    m_cmdOkFileMp3->setDefault(false);
-    m_cmdOkFileMp3->hide();
     connect(m_cmdOkFileMp3, &QPushButton::clicked, this, &InputArea::storeChosenFile);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_cmdPlayMp3);
-    buttons->addWidget(m_cmdStopMp3);
-    buttons->addStretch();
-    buttons->addWidget(m_cmdOkFileMp3);
-    auto* layout = new QVBoxLayout(m_fraFileName);
-    layout->addWidget(m_cmbFileMp3);
-    layout->addLayout(buttons);
-    return m_fraFileName;
-}
-
-QGroupBox* InputArea::buildAssociatedFrame()
-{
-    m_fraFileAssociato = new QGroupBox("Associated file", this);
-    m_fraFileAssociato->setObjectName("fraFileAssociato");
-    setTag(m_fraFileAssociato, "61");
-    m_lblFileAssociato = new QLabel(m_fraFileAssociato);
-    m_lblFileAssociato->setObjectName("lblFileAssociato");
-    // A long name is cut at the frame's edge; the marker says so and the tooltip shows it whole.
-    m_lblFileAssociato->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QFont bold = m_lblFileAssociato->font();
-    bold.setBold(true);
-    m_lblFileAssociato->setFont(bold);
-    m_lblEtichettaTroppoLunga = new QLabel("...", m_fraFileAssociato);
-    m_lblEtichettaTroppoLunga->setObjectName("lblEtichettaTroppoLunga");
-    m_lblEtichettaTroppoLunga->hide();
-
-    auto* lblPreview = new QLabel("Preview", m_fraFileAssociato);
-    lblPreview->setObjectName("lblPreview");
-    setTag(lblPreview, "62");
-    m_cmdMp3PreviewPlay = previewButton(m_fraFileAssociato, "cmdMp3Preview_Play", AppIcon::PlayOff);
-    m_cmdMp3PreviewStop = previewButton(m_fraFileAssociato, "cmdMp3Preview_Stop", AppIcon::Stop);
-    m_previews->addPlayButton(m_cmdMp3PreviewPlay);
     connect(m_cmdMp3PreviewPlay, &QToolButton::clicked, this, &InputArea::playAssociatedFile);
     connect(m_cmdMp3PreviewStop, &QToolButton::clicked, this, &InputArea::stopPreviews);
-
-    auto* name = new QHBoxLayout;
-    name->addWidget(m_lblFileAssociato, 1);
-    name->addWidget(m_lblEtichettaTroppoLunga);
-    auto* preview = new QHBoxLayout;
-    preview->addWidget(lblPreview);
-    preview->addWidget(m_cmdMp3PreviewPlay);
-    preview->addWidget(m_cmdMp3PreviewStop);
-    preview->addStretch();
-    auto* layout = new QVBoxLayout(m_fraFileAssociato);
-    layout->addLayout(name);
-    layout->addLayout(preview);
-    m_fraFileAssociato->hide();
-    return m_fraFileAssociato;
 }
 
 void InputArea::afterTranslate()
 {
     m_fileFrameTitle = m_fraFileName->title();
-    m_fraFileName->setTitle(fileFrameCaption(m_fileFrameTitle, 0));
+    m_fraFileName->setTitle(m_fileFrameTitle);
 }
 
 void InputArea::setInputCount(int count)
@@ -321,7 +239,9 @@ void InputArea::inputClicked(int index)
 
 void InputArea::ShowAssociatedFile()
 {
-    m_fraFileName->setTitle(fileFrameCaption(m_fileFrameTitle, m_session.combination()));
+    // Without a combination there is no card name to follow the title's dash.
+    const int combination = m_session.combination();
+    m_fraFileName->setTitle(combination > 0 ? fileFrameCaption(m_fileFrameTitle, combination) : m_fileFrameTitle);
     if (m_session.combination() == 0) {
         m_fraFileAssociato->hide();
         return;
@@ -334,6 +254,8 @@ void InputArea::ShowAssociatedFile()
     }
     m_fraFileAssociato->show();
     setAssociatedName(row->fileName);
+    const QString file = m_session.associatedFile().path;
+    m_lblDurataAssociato->setText(file.isEmpty() ? QString() : durationText(DurationCache::shared().duration(file)));
     chooseEntry(0);
     const int entry = m_cmbFileMp3->findText(row->fileName, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (entry > 0)
@@ -364,8 +286,41 @@ void InputArea::storeChosenFile()
         WriteLog("frmPlayerConfig/Routine cmdOKFileMp3: err n\u00b0" + QString::number(m_session.associations().lastErrorNumber())
                  + ":" + m_session.associations().lastErrorText());
         WriteLog("File: " + entry);
+    } else if (refusal == InputRefusal::None) {
+        emit associationsChanged();
     }
     ShowAssociatedFile();
+}
+
+bool InputArea::addDroppedFile(const QString& path)
+{
+    const QFileInfo file(path);
+    setFolder(file.absolutePath());
+    const int entry = m_cmbFileMp3->findText(file.fileName(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (m_session.folder() != file.absolutePath() || entry <= 0)
+        return false;
+    chooseEntry(entry);
+    m_tmrInfoMp3->stop(); // the dropped file is analysed at once
+    m_fileInfo->ShowFileInfo(chosenPath());
+    if (!m_fileInfo->fileAccepted() || m_session.combination() <= 0)
+        return false;
+    storeChosenFile();
+    return true;
+}
+
+void InputArea::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_session.combination() > 0 && !droppedMp3File(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void InputArea::dropEvent(QDropEvent* event)
+{
+    const QString path = droppedMp3File(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    addDroppedFile(path);
 }
 
 void InputArea::UpdateRs485Inputs(const QList<int>& inputs, bool use485)

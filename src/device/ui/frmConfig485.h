@@ -30,7 +30,6 @@ public:
 
 private:
     void buildControls(const QString& tipoPlayerCaption);
-    QWidget* buildRows(const QString& containerName, int first, int last);
     void readValues();
     void readUse485();
 

@@ -29,6 +29,8 @@ frmPanelExtra::frmPanelExtra(QWidget* parent) : ModalScreen(parent)
     BusyCursor busy;
     m_configTxt = ProjectFiles(Project.ProjectFolder).deviceFile();
     setObjectName("frmPanelExtra");
+    setEscapeCloses(true);
+    setDefaultAction([this] { Salva(); });
     m_lists = panelExtraLists();
     buildControls();
     TranslateForm(this, kFormNumber);

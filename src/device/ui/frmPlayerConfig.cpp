@@ -20,6 +20,7 @@
 #include "device/ui/frmTempiFade.h"
 #include "device/ui/InputArea.h"
 #include "project/PlayerModel.h"
+#include "device/PlayerDescription.h"
 #include "device/ProjectSave.h"
 #include "project/ProjectFolder.h"
 #include "project/ui/WizardScreen.h"
@@ -27,7 +28,9 @@
 #include "project/ui/frmSalva.h"
 #include "schedule/ui/frmPalinsesto.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -35,12 +38,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 
 namespace {
 
 constexpr int kFormNumber = 4;
+constexpr int kTitleRoom = 32; // the title's indent and padding in the group box frame
 
 QString joinedLines(const QStringList& parts) { return parts.join("\r\n"); }
 
@@ -71,7 +77,49 @@ QString modeLabelName(ModeLabel label)
     return {};
 }
 
+// The problems of one kind under their heading; a failed copy is named by its file's name.
+void appendProblems(QStringList& parts, const OperationReport& report, OperationProblem::Kind kind,
+                    const QString& heading)
+{
+    QStringList lines;
+    for (const OperationProblem& problem : report.problems) {
+        if (problem.kind != kind)
+            continue;
+        if (kind == OperationProblem::Kind::NotCopied)
+            lines << ExtractFileName(problem.file) + ": " + problem.reason;
+        else
+            lines << (problem.reason.isEmpty() ? problem.file : problem.file + ": " + problem.reason);
+    }
+    if (!lines.isEmpty())
+        parts << heading << lines;
+}
+
 } // namespace
+
+void showProjectSaveReport(OperationHost& host, const OperationReport& report)
+{
+    using Kind = OperationProblem::Kind;
+    for (const OperationProblem& problem : report.problems) {
+        if (problem.kind == Kind::Missing) {
+            host.notice(GetString("0070009"), GetString("0070019") + ":\r\n" + problem.file, GetString("0140022"));
+            return;
+        }
+    }
+    if (report.status == OperationReport::Status::Cancelled) {
+        host.messageBox(MessageIcon::Information, MessageButtons::Ok, GetString("0070005"), GetString("0070010"));
+        return;
+    }
+    if (!report.succeeded()) {
+        QStringList parts;
+        appendProblems(parts, report, Kind::NotWritten, GetString("0030005"));
+        appendProblems(parts, report, Kind::NotCopied, GetString("0070025"));
+        appendProblems(parts, report, Kind::KeptInPlace, GetString("0070026"));
+        appendProblems(parts, report, Kind::RowLeftOut, GetString("0040069"));
+        host.messageBox(MessageIcon::Warning, MessageButtons::Ok, GetString("0070007"), joinedLines(parts));
+        return;
+    }
+    host.messageBox(MessageIcon::Information, MessageButtons::Ok, GetString("0070005"), GetString("0070006"));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Load
@@ -90,13 +138,13 @@ void frmPlayerConfig::Load()
     m_loaded = true;
     BusyCursor busy;
     TranslateForm(this, kFormNumber);
-    setWindowTitle("Orvel GUI - " + GetString("0040000") + " - " + Project.ProjectName);
+    setWindowTitle("Orvel GUI - " + GetString("0040000") + " - " + Project.ProjectName + "[*]");
     control<QLabel>("lblNomeProgetto")->setText(Project.ProjectName);
     m_inputArea->afterTranslate();
     mirrorSerialTexts();
     SaveMp3Inputs = true;
     m_inputArea->setUseExternalPlayer(AppSettings.UseExternalPlayer);
-    m_inputArea->setProjectFolder(Project.ProjectFolder);
+    m_inputs.setProjectFolder(Project.ProjectFolder);
 
     const PlayerModel player = PlayerModel::of(Project);
     m_layout = player.editorLayout();
@@ -121,11 +169,13 @@ void frmPlayerConfig::Load()
         Project.Use485 = ProjectFiles(Project.ProjectFolder).use485();
     applySerialTexts();
     m_inputArea->setVisible(!NoInputMode());
-    setTipoPlayer(Project.PlayerConfigDesc);
+    setTipoPlayer(playerDescription(Project.PlayerType, Project.PlayerConfig, Project.PlayerMode,
+                                    Project.PlayerConfigDesc));
     if (!CardPath.isEmpty())
         AggiornaPercorsoMemoryCard();
     UpdateRs485Inputs();
     control<QSlider>("sliVolume")->setFocus(Qt::OtherFocusReason); // the first control of every layout
+    setWindowModified(false); // what the load showed is what the project folder holds
 }
 
 void frmPlayerConfig::openInputAssociations()
@@ -133,7 +183,7 @@ void frmPlayerConfig::openInputAssociations()
     if (m_inputs.open(Project.ProjectFolder))
         return;
     // Without its database the editor cannot store any association: say so rather than fail quietly.
-    showSiNoNotice(this, GetString("0040051"), GetString("0040070") + "\r\n" + m_inputs.lastErrorText(),
+    showSiNoNotice(this, GetString("0040051"), GetString("0040070") + "\r\n" + m_inputs.associations().lastErrorText(),
                    GetString("0140022"));
 }
 
@@ -191,6 +241,8 @@ void frmPlayerConfig::arrangeSections()
     arrangeOptionGrid(shown);
     m_optionArea->setVisible(!shown.isEmpty());
 
+    for (const char* copy : {"fra232bis", "fra485bis"})
+        fitToCaptions(control<QGroupBox>(copy));
     control<QWidget>("fra232bis")->setVisible(s.serial232 && !inputs);
     control<QWidget>("fra485bis")->setVisible(s.serial485 && !inputs);
     m_playerPanel->setVisible(!inputs);
@@ -208,13 +260,29 @@ void frmPlayerConfig::arrangeSections()
         control<QWidget>(name)->setVisible(mode == name);
 }
 
-// The shown option sections fill two columns, row by row.
+// The shown option sections fill two columns, row by row. Each is at least as wide as its title
+// and its choices, whatever their language.
 void frmPlayerConfig::arrangeOptionGrid(const QList<QWidget*>& shown)
 {
+    for (QWidget* section : shown)
+        fitToCaptions(qobject_cast<QGroupBox*>(section));
     const int columns = shown.size() > 3 ? 2 : 1;
     for (int i = 0; i < shown.size(); ++i)
         m_optionGrid->addWidget(shown[i], i / columns, i % columns, Qt::AlignTop);
     m_optionGrid->setRowStretch(int((shown.size() + columns - 1) / columns), 1);
+}
+
+void frmPlayerConfig::fitToCaptions(QGroupBox* section)
+{
+    if (!section)
+        return;
+    for (QAbstractButton* choice : section->findChildren<QAbstractButton*>())
+        if (!choice->text().isEmpty())
+            choice->setMinimumWidth(choice->sizeHint().width());
+    QFont title = section->font();
+    title.setBold(true); // the screen's style sheet
+    const int titleWidth = QFontMetrics(title).horizontalAdvance(section->title()) + kTitleRoom;
+    section->setMinimumWidth(std::max(section->minimumWidth(), titleWidth));
 }
 
 void frmPlayerConfig::applySerialTexts()
@@ -366,8 +434,52 @@ bool frmPlayerConfig::eventFilter(QObject* watched, QEvent* event)
     return Screen::eventFilter(watched, event);
 }
 
+void frmPlayerConfig::markModified()
+{
+    if (m_loaded)
+        setWindowModified(true);
+}
+
+bool frmPlayerConfig::settleUnsavedChanges(const QString& question, const QString& keepSavedText,
+                                           const QString& backText)
+{
+    if (!isWindowModified())
+        return true;
+    QMessageBox box(QMessageBox::Question, GetString("9500006"), question, QMessageBox::NoButton, this);
+    box.setObjectName("msgUnsavedChanges");
+    const auto addButton = [&box](const char* name, const QString& text, QMessageBox::ButtonRole role) {
+        QPushButton* button = box.addButton(text, role);
+        button->setObjectName(name);
+        return button;
+    };
+    QPushButton* save = addButton("cmdSave", GetString("9500003"), QMessageBox::AcceptRole);
+    QPushButton* keepSaved = addButton("cmdKeepSaved", keepSavedText, QMessageBox::DestructiveRole);
+    QPushButton* back = addButton("cmdGoBack", backText, QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(back);
+    execModal(&box);
+    if (box.clickedButton() == save)
+        return Save();
+    return box.clickedButton() == keepSaved;
+}
+
+// Escape leaves the editor as Exit does, with its questions.
+void frmPlayerConfig::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        Esci();
+        return;
+    }
+    Screen::keyPressEvent(event);
+}
+
 void frmPlayerConfig::closeEvent(QCloseEvent* event)
 {
+    if (!settleUnsavedChanges(GetString("9500007"), GetString("9500008"), GetString("9500009"))) {
+        event->ignore();
+        return;
+    }
     const QString question = joinedLines({GetString("0040017"), GetString("0040018"), GetString("0040019"),
                                           GetString("0040020")});
     const Answer answer = showMessageBox(this, MessageIcon::Question, MessageButtons::YesNoCancel,
@@ -377,7 +489,7 @@ void frmPlayerConfig::closeEvent(QCloseEvent* event)
         return;
     }
     m_inputArea->stopPreviews();
-    m_inputs.close();
+    m_inputs.discard(); // changes not saved are dropped
     if (answer == Answer::Yes) {
         hide();
         Project.PlayerType = playerTypeNumber(PlayerType::Security);
@@ -392,13 +504,13 @@ void frmPlayerConfig::closeEvent(QCloseEvent* event)
 // ---------------------------------------------------------------------------------------------
 // Buttons
 
-void frmPlayerConfig::Save()
+bool frmPlayerConfig::Save()
 {
     if (!NoInputMode()) {
         AnnullaSalvataggio = true;
         AnnullaSalvataggio = !confirmProjectSave(this);
         if (AnnullaSalvataggio)
-            return;
+            return false;
     }
     commitPersistenceBox();
     ProjectSaveJob job;
@@ -409,14 +521,21 @@ void frmPlayerConfig::Save()
     job.copyInputFiles = SaveMp3Inputs;
     job.programFolder = programFolder();
     job.inputs = reopenedAssociations();
+    if (m_inputs.isOpen()) {
+        job.commitInputs = [this] { return m_inputs.commit(); };
+        job.inputDatabase = m_inputs.associations().savedFile();
+    }
     WindowHost host(this);
-    SaveOutcome outcome;
+    OperationReport report;
     {
         HostBusy busy(host);
         host.progressWindow()->show();
-        outcome = saveProject(job, host);
+        report = saveProject(job, host);
     }
-    reportSaveOutcome(host, outcome);
+    showProjectSaveReport(host, report);
+    if (report.succeeded())
+        setWindowModified(false);
+    return report.succeeded();
 }
 
 void frmPlayerConfig::Report()
@@ -441,7 +560,7 @@ std::optional<QList<InputAssociation>> frmPlayerConfig::reopenedAssociations()
 {
     if (NoInputMode() || !m_inputs.reopen())
         return std::nullopt;
-    return m_inputs.rows();
+    return m_inputs.associations().rows();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -468,13 +587,12 @@ std::function<void()> frmPlayerConfig::cardPathShown()
 
 void frmPlayerConfig::writeMemoryCard()
 {
-    // The write copies inputcfg.mdb: the editor's connection is closed meanwhile and reopened after.
-    const bool inputsOpen = m_inputs.isOpen();
-    InputDatabaseHandOver handOver{[this] { m_inputs.close(); },
-                                   [this, inputsOpen] {
-                                       if (inputsOpen)
-                                           m_inputs.open(Project.ProjectFolder);
-                                   }};
+    // The card gets what the last save left in the project folder.
+    if (!settleUnsavedChanges(GetString("9500001") + "\n\n" + GetString("9500002"), GetString("9500004"),
+                              GetString("9500005")))
+        return;
+    // The editor holds a working copy, never inputcfg.mdb itself: nothing to hand over.
+    const InputDatabaseHandOver handOver{};
     writeCardFromEditor(this, handOver, cardPathShown());
 }
 

@@ -73,6 +73,18 @@ frmPlayerConfig::frmPlayerConfig(QWidget* parent) : Screen("frmPlayerConfig", pa
 
     ui.buttonBar->setAttribute(Qt::WA_StyledBackground);
     m_lblPathMemoryCard->installEventFilter(this);
+    trackChanges();
+}
+
+// Every edit of a value that the save writes marks the editor as changed (the title's "*").
+void frmPlayerConfig::trackChanges()
+{
+    for (QSlider* slider : std::as_const(m_sliders))
+        connect(slider, &QSlider::valueChanged, this, &frmPlayerConfig::markModified);
+    for (QRadioButton* option : findChildren<QRadioButton*>())
+        connect(option, &QRadioButton::toggled, this, &frmPlayerConfig::markModified);
+    connect(m_lstTPCM, &QLineEdit::textChanged, this, &frmPlayerConfig::markModified);
+    connect(m_inputArea, &InputArea::associationsChanged, this, &frmPlayerConfig::markModified);
 }
 
 // The open project's lock goes with the editor (a closed editor is deleted).

@@ -7,10 +7,22 @@
 #include <QHash>
 #include <QPointer>
 
+#include <QFrame>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSlider;
+class QToolButton;
+
+// The picture of the level over time (picGrafico).
+class FadeGraph : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 class frmTempiFade : public ModalScreen {
     Q_OBJECT
@@ -26,9 +38,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildGraph();
-    QWidget* buildSliders();
-    QWidget* buildTimes();
+    struct Level {
+        const char* key; // LMP3, LLIN, LLI2
+        QSlider* slider;
+        QLabel* text;
+        QLabel* heading;
+        const char* headingCode;
+    };
+    struct TimeBox {
+        const char* key; // TFOU, TFIN, TADU
+        QLineEdit* box;
+        QToolButton* up;
+        QToolButton* down;
+    };
+    void setUpLevels(const QList<Level>& levels);
+    void setUpTimes(const QList<TimeBox>& boxes);
     void readValues();
     void showLevel(const QString& key);
     void normalise(QLineEdit* box);

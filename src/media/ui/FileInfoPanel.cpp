@@ -3,45 +3,44 @@
 #include "app/ui/Widgets.h"
 #include "media/FileInfoCaptions.h"
 
+#include "ui_FileInfoPanel.h"
+
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 FileInfoPanel::FileInfoPanel(FileInfoScreen screen, QWidget* parent, const QString& objectName,
                              const QString& fileInfoTag, const QString& badFileTypeTag)
     : QFrame(parent), m_screen(screen)
 {
     setObjectName(objectName);
-    setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QVBoxLayout(this);
-    m_lblFileInfo = addLabel("lblFileInfo");
-    m_lblFileInfo->setText(tr("File information"));
-    QFont heading = m_lblFileInfo->font();
-    heading.setBold(true);
-    m_lblFileInfo->setFont(heading);
+    Ui::FileInfoPanel ui;
+    ui.setupUi(this);
+    m_lblFileInfo = ui.lblFileInfo;
+    m_lblVersioneMpeg = ui.lblVersioneMpeg;
+    m_lblBitrate = ui.lblBitrate;
+    m_lblFreq = ui.lblFreq;
+    m_lblDurata = ui.lblDurata;
+    m_lblBadFileType = ui.lblBadFileType;
+    m_footer = ui.footer;
     setTag(m_lblFileInfo, fileInfoTag);
-    m_lblVersioneMpeg = addLabel("lblVersioneMpeg");
-    m_lblBitrate = addLabel("lblBitrate");
-    m_lblFreq = addLabel("lblFreq");
-    m_lblDurata = addLabel("lblDurata");
-    m_lblBadFileType = addLabel("lblBadFileType");
-    m_lblBadFileType->setText(tr("The player cannot play this file"));
-    m_lblBadFileType->setStyleSheet("color: #c0392b; font-weight: bold;");
-    m_lblBadFileType->setWordWrap(true);
-    m_lblBadFileType->hide();
     setTag(m_lblBadFileType, badFileTypeTag);
-    m_footer = new QHBoxLayout;
-    layout->addLayout(m_footer);
-    layout->addStretch();
+    if (screen == FileInfoScreen::PlayerConfig)
+        reserveCaptionWidth();
 }
 
-QLabel* FileInfoPanel::addLabel(const QString& name)
+// Room for the widest captions a file gives, so that the panel, and the window around it, keeps
+// its width when the first file's information appears.
+void FileInfoPanel::reserveCaptionWidth()
 {
-    auto* label = new QLabel(this);
-    label->setObjectName(name);
-    layout()->addWidget(label);
-    return label;
+    int widest = 0;
+    for (const char* sample : {"MPEG 2.5 Layer 3", "Bitrate: 320kbit (VBR)", "48000 - 2 Ch (Single Channel)",
+                               "00:00:00  999.999 Kb"})
+        widest = std::max(widest, m_lblFreq->fontMetrics().horizontalAdvance(QString::fromLatin1(sample)));
+    for (QLabel* caption : {m_lblVersioneMpeg, m_lblBitrate, m_lblFreq, m_lblDurata})
+        caption->setMinimumWidth(widest);
 }
 
 void FileInfoPanel::setAddButton(QWidget* button) { m_acceptButton = button; }

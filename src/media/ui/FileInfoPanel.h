@@ -52,8 +52,8 @@ signals:
     void analysed(bool accepted);
 
 private:
-    QLabel* addLabel(const QString& name);
     void reactToAnalysis();
+    void reserveCaptionWidth();
 
     FileInfoScreen m_screen;
     QLabel* m_lblFileInfo;

@@ -1,22 +1,24 @@
 #include "schedule/ui/SpotPlaces.h"
 
-#include "app/ui/Icons.h"
 #include "app/Language.h"
+#include "app/ui/Icons.h"
 #include "app/ui/Widgets.h"
 #include "schedule/ScheduleSession.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include "ui_SpotPlaces.h"
+
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QTableView>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
 constexpr int kRowHeight = 30;
 constexpr int kHeaderHeight = 24;
-constexpr int kButtonIcon = 18;
 
 void keepPlaceWhenHidden(QWidget* widget)
 {
@@ -25,86 +27,65 @@ void keepPlaceWhenHidden(QWidget* widget)
     widget->setSizePolicy(policy);
 }
 
+// The local files and folders of a drag from the file manager; empty when it carries none.
+QStringList localPaths(const QMimeData* data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    return paths;
+}
+
 } // namespace
 
 SpotPlaces::SpotPlaces(QWidget* parent) : QWidget(parent)
 {
-    setObjectName("SpotPlaces");
-    m_grid = new QTableView(this);
-    m_grid->setObjectName("grdDettaglio");
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setWordWrap(false);
-    m_grid->setTextElideMode(Qt::ElideMiddle);
-    m_grid->verticalHeader()->hide();
+    Ui::SpotPlaces ui;
+    ui.setupUi(this);
+    m_grid = ui.grdDettaglio;
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
     m_grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->horizontalHeader()->setDefaultSectionSize(220);
-    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid->setFrameShape(QFrame::NoFrame);
     m_grid->setFixedHeight(kHeaderHeight + kSpotPlaces * kRowHeight);
-    m_grid->setMinimumWidth(260);
-    m_grid->setFocusPolicy(Qt::StrongFocus);
+    ui.places->setRowMinimumHeight(0, kHeaderHeight);
 
-    auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setVerticalSpacing(0);
-    layout->setHorizontalSpacing(2);
-    layout->setRowMinimumHeight(0, kHeaderHeight);
-    layout->addWidget(m_grid, 0, 1, kSpotPlaces + 1, 1);
     for (int place = 0; place < kSpotPlaces; ++place) {
-        const int row = place + 1;
-        auto* lblPos = new QLabel(QString::number(place + 1), this);
-        lblPos->setObjectName("lblPos");
-        setIndex(lblPos, place);
-        lblPos->setFixedHeight(kRowHeight);
-        lblPos->setAlignment(Qt::AlignCenter);
-        lblPos->setMinimumWidth(20);
-        layout->addWidget(lblPos, row, 0);
+        const QString index = "_" + QString::number(place);
+        const auto button = [&](const QString& name) { return findChild<QToolButton*>(name + index); };
+        m_rows << findChild<QLabel*>("lblPos" + index);
+        m_add << button("picAggiungiSpot");
+        m_remove << button("picRimuoviSpot");
+        m_upDown << findChild<QWidget*>("UpDownFile" + index);
+        m_up << button("up");
+        m_down << button("down");
+        m_play << button("picPlay");
+        m_stop << button("picStop");
+        // The arrows have the same names in every place.
+        m_up[place]->setObjectName("up");
+        m_down[place]->setObjectName("down");
 
-        m_add << placeButton("picAggiungiSpot", place, AppIcon::Add, GetString("0140027"));
-        m_remove << placeButton("picRimuoviSpot", place, AppIcon::Remove, GetString("0140028"));
-        auto* upDown = new QWidget(this);
-        upDown->setObjectName("UpDownFile");
-        setIndex(upDown, place);
-        auto* arrows = new QHBoxLayout(upDown);
-        arrows->setContentsMargins(0, 0, 0, 0);
-        arrows->setSpacing(0);
-        auto* up = makePictureButton(upDown, "up", appIcon(AppIcon::Up), {}, kButtonIcon);
-        auto* down = makePictureButton(upDown, "down", appIcon(AppIcon::Down), {}, kButtonIcon);
-        for (QToolButton* arrow : {up, down}) {
-            keepPlaceWhenHidden(arrow);
-            arrows->addWidget(arrow);
-        }
-        keepPlaceWhenHidden(upDown);
-        m_upDown << upDown;
-        m_up << up;
-        m_down << down;
-        m_play << placeButton("picPlay", place, AppIcon::PlayOff, GetString("0140016"));
-        m_stop << placeButton("picStop", place, AppIcon::Stop, {});
+        setIcons({{m_add[place], AppIcon::Add}, {m_remove[place], AppIcon::Remove}, {m_up[place], AppIcon::Up},
+                  {m_down[place], AppIcon::Down}, {m_play[place], AppIcon::PlayOff}, {m_stop[place], AppIcon::Stop}});
+        m_add[place]->setToolTip(GetString("0140027"));
+        m_remove[place]->setToolTip(GetString("0140028"));
+        m_play[place]->setToolTip(GetString("0140016"));
+        for (QWidget* widget : std::initializer_list<QWidget*>{m_add[place], m_remove[place], m_upDown[place],
+                                                              m_up[place], m_down[place], m_play[place], m_stop[place]})
+            keepPlaceWhenHidden(widget);
 
-        int column = 2;
-        for (QWidget* widget : std::initializer_list<QWidget*>{m_add[place], m_remove[place], upDown, m_play[place], m_stop[place]})
-            layout->addWidget(widget, row, column++);
         connect(m_add[place], &QToolButton::clicked, this, [this, place] { emit addClicked(place); });
         connect(m_remove[place], &QToolButton::clicked, this, [this, place] { emit removeClicked(place); });
-        connect(up, &QToolButton::clicked, this, [this, place] { emit moveClicked(place, true); });
-        connect(down, &QToolButton::clicked, this, [this, place] { emit moveClicked(place, false); });
+        connect(m_up[place], &QToolButton::clicked, this, [this, place] { emit moveClicked(place, true); });
+        connect(m_down[place], &QToolButton::clicked, this, [this, place] { emit moveClicked(place, false); });
         connect(m_play[place], &QToolButton::clicked, this, [this, place] { emit playClicked(place); });
         connect(m_stop[place], &QToolButton::clicked, this, &SpotPlaces::stopClicked);
     }
-    layout->setColumnStretch(1, 1);
+    setAcceptDrops(true);
     UpdateSpotControls(0, true);
-}
-
-QToolButton* SpotPlaces::placeButton(const QString& name, int place, AppIcon icon, const QString& toolTip)
-{
-    auto* button = makePictureButton(this, name, appIcon(icon), toolTip, kButtonIcon);
-    setIndex(button, place);
-    button->setFixedHeight(kRowHeight);
-    keepPlaceWhenHidden(button);
-    return button;
 }
 
 void SpotPlaces::UpdateSpotControls(int spots, bool builtInPlayer)
@@ -119,4 +100,36 @@ void SpotPlaces::UpdateSpotControls(int spots, bool builtInPlayer)
         m_down[place]->setVisible(actions.moveDown);
         m_upDown[place]->setVisible(actions.moveUp || actions.moveDown);
     }
+}
+
+int SpotPlaces::placeAt(int y) const
+{
+    for (int place = 0; place < kSpotPlaces; ++place)
+        if (y < m_rows[place]->geometry().bottom() + 1)
+            return place;
+    return kSpotPlaces - 1;
+}
+
+void SpotPlaces::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (localPaths(event->mimeData()).isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void SpotPlaces::dragMoveEvent(QDragMoveEvent* event)
+{
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void SpotPlaces::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = localPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit filesDropped(placeAt(event->position().toPoint().y()), paths);
 }

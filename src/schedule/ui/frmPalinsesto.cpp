@@ -20,6 +20,11 @@
 #include "schedule/ScheduleExport.h"
 #include "schedule/ui/SpotPlaces.h"
 #include "schedule/StartTimeText.h"
+#include "media/FileInfoCaptions.h"
+#include "media/DurationCache.h"
+#include "media/Mp3Info.h"
+
+#include "ui_frmPalinsesto.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -30,27 +35,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
 constexpr int kFirstLoadDelayMs = 200;
 constexpr int kFirstLayoutDelayMs = 1000;
 
-
-QLineEdit* timeBox(QWidget* parent, const QString& name, const QString& text)
-{
-    auto* box = new QLineEdit(text, parent);
-    box->setObjectName(name);
-    box->setMaxLength(2);
-    box->setFixedWidth(40);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
 
 QString joinedLines(const QStringList& lines) { return lines.join("\r\n"); }
 
@@ -71,33 +69,43 @@ frmPalinsesto::frmPalinsesto(QWidget* parent)
       m_schedule(PlayerModel::of(Project).scheduleForm()), m_session(ScheduleLimits{m_schedule})
 {
     BusyCursor busy;
-    setWindowTitle("Schedule");
     m_previews = new PreviewGroup(this);
     m_previews->setUseExternalPlayer(AppSettings.UseExternalPlayer);
     m_mci1 = m_previews->addChannel("mci1");
     m_mciPreview = m_previews->addChannel("mciPreview");
 
-    auto* columns = new QSplitter(Qt::Horizontal, this);
-    m_body = columns;
-    columns->setObjectName("splitter");
-    columns->setChildrenCollapsible(false);
-    columns->addWidget(buildMp3Area());
-    auto* right = new QWidget(columns);
-    auto* rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->addWidget(buildSegmentArea(), 1);
-    rightLayout->addWidget(buildDetailPanel());
-    columns->addWidget(right);
-    columns->setStretchFactor(0, 0);
-    columns->setStretchFactor(1, 1);
-    columns->setSizes({320, 780});
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 8);
-    layout->addWidget(columns, 1);
-    m_buttonBar = buildButtonBar();
-    layout->addWidget(m_buttonBar);
-    resize(1120, 760);
+    Ui::frmPalinsesto ui;
+    ui.setupUi(this);
+    m_body = ui.splitter;
+    m_buttonBar = ui.buttonBar;
+    m_picFraDay = ui.picFraDay;
+    m_cmbGiorno = ui.cmbGiorno;
+    m_grdSegmenti = ui.grdSegmenti;
+    m_lblVociInElenco = ui.lblVociInElenco;
+    m_lblDurataGiorno = ui.lblDurataGiorno;
+    m_picDettaglio = ui.picDettaglio;
+    m_txtOre = ui.txtOre;
+    m_txtMin = ui.txtMin;
+    m_places = ui.spotPlaces;
+    m_places->setObjectName("SpotPlaces"); // the form cannot give a member its class's name
+    ui.splitter->setStretchFactor(0, 0);
+    ui.splitter->setStretchFactor(1, 1);
+    ui.splitter->setSizes({320, 780});
+    buildMp3Area(ui.mp3Layout);
+    setUpSegmentGrid();
+    setUpDetailPanel();
+    setIcons({{ui.picAggiungiSegmento, AppIcon::Add}, {ui.picRimuoviSegmento, AppIcon::Remove},
+              {ui.picCopiaSegmento, AppIcon::Open}, {ui.picReport, AppIcon::Report}, {ui.picSave, AppIcon::Save},
+              {ui.picAnnulla, AppIcon::Exit}});
+    wireButton(ui.picAggiungiSegmento, ui.lblAggiungi, &frmPalinsesto::AddSegment);
+    wireButton(ui.picRimuoviSegmento, nullptr, &frmPalinsesto::RemoveSegment);
+    wireButton(ui.picCopiaSegmento, ui.lblDuplicaSegmento, &frmPalinsesto::DuplicateSegment);
+    wireButton(ui.picReport, ui.lblReport, &frmPalinsesto::Report);
+    wireButton(ui.picSave, ui.lblSave, &frmPalinsesto::Save);
+    wireButton(ui.picAnnulla, ui.lblAnnulla, &frmPalinsesto::Cancel);
+    // The MP3 area comes after the day choice in the Tab order.
+    moveInTabOrder(m_browser, m_cmbGiorno);
+    moveInTabOrder(m_fileInfo, m_browser->fileList());
 
     m_tmrIniziale = new QTimer(this);
     m_tmrIniziale->setObjectName("tmrIniziale");
@@ -110,6 +118,7 @@ frmPalinsesto::frmPalinsesto(QWidget* parent)
 
     // Load
     TranslateForm(this, kFormNumber);
+    setWindowTitle(windowTitle() + "[*]"); // marked while the schedule has unsaved edits
     m_mnuDuplicaRiga->setText(GetString("0140038"));
     for (int day = 1; day <= 7; ++day)
         m_cmbGiorno->addItem(GetString("014000" + QString::number(day)), day);
@@ -124,22 +133,11 @@ frmPalinsesto::frmPalinsesto(QWidget* parent)
 
 frmPalinsesto::~frmPalinsesto() { releaseWorkingCopy(); }
 
-QWidget* frmPalinsesto::buildMp3Area()
+void frmPalinsesto::buildMp3Area(QBoxLayout* area)
 {
-    auto* area = new QWidget(this);
-    area->setObjectName("picMp3Area");
-    m_picFraDay = new QWidget(area);
-    m_picFraDay->setObjectName("picFraDay");
-    m_cmbGiorno = new QComboBox(m_picFraDay);
-    m_cmbGiorno->setObjectName("cmbGiorno");
-    auto* dayLayout = new QVBoxLayout(m_picFraDay);
-    dayLayout->setContentsMargins(0, 0, 0, 8);
-    dayLayout->addWidget(makeHeading(m_picFraDay, "lblDay", "Day", "8"));
-    dayLayout->addWidget(m_cmbGiorno);
-
-    auto* lblMp3Dir = makeHeading(area, "lblMp3_Dir", "MP3 Directory", "40");
-    m_browser = new Mp3FolderBrowser(area, "lblCartellaMp3");
-    m_fileInfo = new FileInfoPanel(FileInfoScreen::Palinsesto, area, "shafraFileInfo", "15", "17");
+    QWidget* parent = area->parentWidget();
+    m_browser = new Mp3FolderBrowser(parent, "lblCartellaMp3");
+    m_fileInfo = new FileInfoPanel(FileInfoScreen::Palinsesto, parent, "shafraFileInfo", "15", "17");
     m_cmdPlayFileSx = makePictureButton(m_fileInfo, "cmdPlayFileSx", appIcon(AppIcon::PlayOff), {}, 24);
     m_cmdStopFileSx = makePictureButton(m_fileInfo, "cmdStopFileSx", appIcon(AppIcon::Stop), {}, 24);
     auto* lblAnteprimaSx = new QLabel("Preview", m_fileInfo);
@@ -152,30 +150,25 @@ QWidget* frmPalinsesto::buildMp3Area()
     m_previews->addPlayButton(m_cmdPlayFileSx);
     m_delayedInfo = new DelayedFileInfo(m_fileInfo, DelayedFileInfo::kScheduleEditorDelayMs,
                                         [this] { return m_browser->selectedPath(); }, this);
-
-    auto* layout = new QVBoxLayout(area);
-    layout->setContentsMargins(0, 0, 6, 0);
-    layout->addWidget(m_picFraDay);
-    layout->addWidget(lblMp3Dir);
-    layout->addWidget(m_browser, 1);
-    layout->addWidget(m_fileInfo);
-    area->setMinimumWidth(260);
-    return area;
+    area->addWidget(m_browser, 1);
+    area->addWidget(m_fileInfo);
 }
 
-QWidget* frmPalinsesto::buildSegmentArea()
+void frmPalinsesto::setUpSegmentGrid()
 {
-    auto* area = new QWidget(this);
-    m_grdSegmenti = new QTableView(area);
-    m_grdSegmenti->setObjectName("grdSegmenti");
-    m_grdSegmenti->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grdSegmenti->setWordWrap(false);
-    m_grdSegmenti->verticalHeader()->hide();
     m_grdSegmenti->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_segmentModel = new RowSetTableModel(this);
-    QList<GridColumn> columns = {{"StartTime", "Time", [](const QVariant& v) { return timeFromDb(v).toString("hh:mm"); }}};
+    QList<GridColumn> columns = {
+        {"StartTime", GetString("9400001"), [](const QVariant& v) { return timeFromDb(v).toString("hh:mm"); }}};
     for (int k = 1; k <= kSpotPlaces; ++k)
-        columns << GridColumn{"Spot" + QString::number(k), "Spot" + QString::number(k), {}};
+        columns << GridColumn{"Spot" + QString::number(k), GetString("9400002") + " " + QString::number(k), {}};
+    // How long the segment's spots play, marked when they still play as the next segment starts.
+    const QString overlapMark = QStringLiteral("  \u26A0 ") + GetString("9400006");
+    columns << GridColumn{"ID", GetString("9400005"), [this, overlapMark](const QVariant& id) {
+                              const qlonglong segment = id.toLongLong();
+                              const QString length = durationText(Duration(qint32(m_session.segmentSeconds(segment))));
+                              return m_session.overlapOf(segment) ? length + overlapMark : length;
+                          }};
     m_segmentModel->setColumns(columns);
     m_segmentModel->bindView(m_grdSegmenti);
     m_grdSegmenti->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -185,96 +178,30 @@ QWidget* frmPalinsesto::buildSegmentArea()
     m_mnuDuplicaRiga->setObjectName("mnuDuplicaRiga");
     m_grdSegmenti->addAction(m_mnuDuplicaRiga);
     m_grdSegmenti->setContextMenuPolicy(Qt::ActionsContextMenu);
-
-    auto* picAggiungiSegmento = makePictureButton(area, "picAggiungiSegmento", appIcon(AppIcon::Add), {}, 28);
-    auto* lblAggiungi = makeButtonLabel(area, "lblAggiungi", "Add", "27");
-    auto* picRimuoviSegmento = makePictureButton(area, "picRimuoviSegmento", appIcon(AppIcon::Remove), {}, 28);
-    auto* lblRimuovi = new QLabel("Remove", area);
-    lblRimuovi->setObjectName("lblRimuovi");
-    setTag(lblRimuovi, "28");
-    auto* picCopiaSegmento = makePictureButton(area, "picCopiaSegmento", appIcon(AppIcon::Open), {}, 28);
-    auto* lblDuplicaSegmento = makeButtonLabel(area, "lblDuplicaSegmento", "Copy", "38");
-    m_lblVociInElenco = new QLabel("Voci in elenco", area);
-    m_lblVociInElenco->setObjectName("lblVociInElenco");
-
-    connect(picAggiungiSegmento, &QToolButton::clicked, this, &frmPalinsesto::AddSegment);
-    connect(lblAggiungi, &ClickableLabel::clicked, this, &frmPalinsesto::AddSegment);
-    connect(picRimuoviSegmento, &QToolButton::clicked, this, &frmPalinsesto::RemoveSegment);
-    connect(picCopiaSegmento, &QToolButton::clicked, this, &frmPalinsesto::DuplicateSegment);
-    connect(lblDuplicaSegmento, &ClickableLabel::clicked, this, &frmPalinsesto::DuplicateSegment);
     connect(m_mnuDuplicaRiga, &QAction::triggered, this, &frmPalinsesto::DuplicateSegment);
-
-    auto* buttons = new QHBoxLayout;
-    for (QWidget* widget : std::initializer_list<QWidget*>{picAggiungiSegmento, lblAggiungi})
-        buttons->addWidget(widget);
-    buttons->addSpacing(16);
-    buttons->addWidget(picRimuoviSegmento);
-    buttons->addWidget(lblRimuovi);
-    buttons->addSpacing(16);
-    buttons->addWidget(picCopiaSegmento);
-    buttons->addWidget(lblDuplicaSegmento);
-    buttons->addStretch();
-    buttons->addWidget(m_lblVociInElenco);
-    auto* layout = new QVBoxLayout(area);
-    layout->setContentsMargins(6, 0, 0, 0);
-    layout->addWidget(m_grdSegmenti, 1);
-    layout->addLayout(buttons);
-    return area;
 }
 
-QWidget* frmPalinsesto::buildDetailPanel()
+void frmPalinsesto::setUpDetailPanel()
 {
-    m_picDettaglio = new QFrame(this);
-    m_picDettaglio->setObjectName("picDettaglio");
-    static_cast<QFrame*>(m_picDettaglio)->setFrameShape(QFrame::StyledPanel);
-    m_txtOre = timeBox(m_picDettaglio, "txtOre", "08");
-    m_txtMin = timeBox(m_picDettaglio, "txtMin", "00");
-    m_txtMin->setAlignment(Qt::AlignLeft);
     for (QLineEdit* box : {m_txtOre, m_txtMin})
         box->installEventFilter(this);
-    m_places = new SpotPlaces(m_picDettaglio);
     m_spotModel = new RowSetTableModel(this);
-    m_spotModel->setColumns({{"FileName", "FileName", {}}, {"FilePath", "FilePath", {}}});
+    m_spotModel->setColumns(
+        {{"FileName", GetString("9400003"), {}},
+         {"ID", GetString("9400005"), [this](const QVariant& id) { return durationText(m_spotDurations.value(id.toLongLong())); }},
+         {"FilePath", GetString("9400004"), {}}});
     m_spotModel->bindView(m_places->grid());
+    m_places->grid()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     for (int place = 0; place < kSpotPlaces; ++place)
         m_previews->addPlayButton(m_places->playButton(place));
-
-    auto* time = new QHBoxLayout;
-    time->addWidget(makeHeading(m_picDettaglio, "lblDettaglioPalinsesto", "Dettaglio Palinsesto", "23"));
-    time->addSpacing(12);
-    time->addWidget(m_txtOre);
-    time->addWidget(new QLabel(":", m_picDettaglio));
-    time->addWidget(m_txtMin);
-    time->addStretch();
-    auto* layout = new QVBoxLayout(m_picDettaglio);
-    layout->addLayout(time);
-    layout->addWidget(m_places);
     m_picDettaglio->hide();
-    return m_picDettaglio;
 }
 
-void frmPalinsesto::addBarButton(QHBoxLayout* bar, const QString& name, AppIcon icon, const QString& labelName,
-                                 const QString& caption, const QString& tag, void (frmPalinsesto::*action)())
+void frmPalinsesto::wireButton(QToolButton* button, ClickableLabel* label, void (frmPalinsesto::*action)())
 {
-    auto* button = makePictureButton(this, name, appIcon(icon), {}, 32);
-    auto* label = makeButtonLabel(this, labelName, caption, tag);
     connect(button, &QToolButton::clicked, this, action);
-    connect(label, &ClickableLabel::clicked, this, action);
-    bar->addWidget(button);
-    bar->addWidget(label);
-}
-
-QWidget* frmPalinsesto::buildButtonBar()
-{
-    auto* bar = new QWidget(this);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(0, 6, 0, 0);
-    addBarButton(layout, "picReport", AppIcon::Report, "lblReport", "Report", "11", &frmPalinsesto::Report);
-    layout->addStretch();
-    addBarButton(layout, "picSave", AppIcon::Save, "lblSave", "Save", "9", &frmPalinsesto::Save);
-    layout->addSpacing(16);
-    addBarButton(layout, "picAnnulla", AppIcon::Exit, "lblAnnulla", "Cancel", "10", &frmPalinsesto::Cancel);
-    return bar;
+    if (label)
+        connect(label, &ClickableLabel::clicked, this, action);
 }
 
 void frmPalinsesto::layOutForPlayer()
@@ -315,6 +242,7 @@ void frmPalinsesto::connectActions()
     connect(m_places, &SpotPlaces::moveClicked, this, &frmPalinsesto::MoveSpot);
     connect(m_places, &SpotPlaces::playClicked, this, &frmPalinsesto::PlaySpot);
     connect(m_places, &SpotPlaces::stopClicked, this, &frmPalinsesto::StopPreviews);
+    connect(m_places, &SpotPlaces::filesDropped, this, &frmPalinsesto::DropFiles);
 
     // A click on any button first takes the focus, so a start time being typed is stored before the
     // button acts.
@@ -350,6 +278,7 @@ void frmPalinsesto::LoadSegments(qlonglong select)
 {
     m_loadingSegments = true;
     m_segmentModel->setRowSet(nullptr);
+    m_session.readPlayTimes(DurationCache::shared());
     m_session.loadSegments(select);
     m_places->grid()->setVisible(m_session.segmentCount() > 0);
     m_segmentModel->setRowSet(&m_session.segments());
@@ -357,12 +286,15 @@ void frmPalinsesto::LoadSegments(qlonglong select)
     m_loadingSegments = false;
     LoadSegmentDetail();
     m_lblVociInElenco->setText(GetString("0140024") + " : " + QString::number(m_session.segments().count()));
+    m_lblDurataGiorno->setText(GetString("9400007") + " : " + durationText(Duration(qint32(m_session.daySeconds()))));
+    setWindowModified(m_session.modified());
 }
 
 void frmPalinsesto::LoadSegmentDetail()
 {
     m_spotModel->setRowSet(nullptr);
     m_session.loadSpots();
+    m_spotDurations = m_session.spotDurations(DurationCache::shared());
     if (m_session.currentSegment() > 0)
         setTimeBoxes(m_session.currentStartTime());
     m_spotModel->setRowSet(&m_session.spots());
@@ -465,7 +397,7 @@ bool frmPalinsesto::timeBoxKey(QLineEdit* box, QKeyEvent* event)
         return true;
     }
     const QString text = event->text();
-    if (text.isEmpty() || text.at(0).unicode() < 14)
+    if (text.isEmpty() || text.at(0).unicode() < 14 || event->key() == Qt::Key_Escape)
         return false;
     return !text.at(0).isDigit();
 }
@@ -511,10 +443,49 @@ void frmPalinsesto::UpdateSpotControls()
 
 void frmPalinsesto::AddSpot(int place)
 {
-    if (refused(m_session.putSpot(place, m_browser->folder(), m_browser->selectedFile(), m_fileInfo->fileAccepted())))
+    if (putFile(place, {m_browser->folder(), m_browser->selectedFile()}, m_fileInfo->fileAccepted())
+        != ScheduleRefusal::None)
         return;
     LoadSegments(currentSegment());
     UpdateSpotControls();
+}
+
+ScheduleRefusal frmPalinsesto::putFile(int place, const SpotFile& file, bool playable)
+{
+    const ScheduleRefusal refusal = m_session.putSpot(place, file.folder, file.name, playable);
+    refused(refusal);
+    return refusal;
+}
+
+void frmPalinsesto::DropFiles(int place, const QStringList& paths)
+{
+    if (currentSegment() <= 0)
+        return;
+    StopPreviews();
+    m_spotModel->setRowSet(nullptr); // the spots are read again after each file
+    // Places fill without gaps: a drop below the spots starts at the first empty place.
+    place = std::min(place, m_session.spotCount());
+    const QList<SpotFile> files = spotFilesOf(paths);
+    QStringList left;
+    for (const SpotFile& file : files) {
+        if (!left.isEmpty() || place >= kSpotPlaces) {
+            left << AddBackslash(file.folder) + file.name;
+            continue;
+        }
+        const QString path = AddBackslash(file.folder) + file.name;
+        const ScheduleRefusal refusal =
+            putFile(place, file, acceptsFile(FileAcceptance::PlayerCompatible, GetMp3Info(path)));
+        if (refusal == ScheduleRefusal::None) {
+            ++place;
+            m_session.loadSpots();
+        } else if (refusal != ScheduleRefusal::FileRefused) {
+            break; // said already, and the same for every other file
+        }
+    }
+    LoadSegments(currentSegment());
+    UpdateSpotControls();
+    if (!left.isEmpty())
+        notice("9400020", GetString("9400021") + "\r\n" + joinedLines(left));
 }
 
 void frmPalinsesto::RemoveSpot(int place)
@@ -564,9 +535,10 @@ void frmPalinsesto::StopPreviews() { m_previews->stopAll(); }
 void frmPalinsesto::Report()
 {
     commitPendingTimeEdit();
+    m_session.readPlayTimes(DurationCache::shared());
     const QString page =
         WriteScheduleReport(m_session.database().connection(), m_projectFolder, m_schedule, kScheduleReportName,
-                            GetString("0140029"));
+                            GetString("0140029"), m_session.overlaps());
     if (!page.isEmpty())
         openWithDefaultApplication(page);
 }
@@ -580,10 +552,19 @@ void frmPalinsesto::closeLists()
 
 void frmPalinsesto::Save()
 {
+    if (saveSchedule())
+        close();
+}
+
+bool frmPalinsesto::saveSchedule()
+{
     commitPendingTimeEdit();
+    m_session.readPlayTimes(DurationCache::shared());
+    if (!m_session.overlaps().isEmpty() && !saveDespiteOverlaps())
+        return false;
     StopPreviews();
     m_picDettaglio->hide();
-    ScheduleExportResult result;
+    OperationReport report;
     {
         BusyCursor busy;
         // The export yields to the window system between its steps; the editor waits meanwhile.
@@ -594,33 +575,51 @@ void frmPalinsesto::Save()
         ScheduleExportOptions options;
         options.projectFolder = m_projectFolder;
         options.form = m_schedule;
-        result = exportSchedule(m_session.database(), options, host);
+        report = exportSchedule(m_session.database(), options, host);
         m_body->setEnabled(true);
         m_buttonBar->setEnabled(true);
     }
-    showSaveOutcome(result);
-    if (!result.committed) {
+    showSaveOutcome(report);
+    if (report.status == OperationReport::Status::Failed) {
         // The edits are only in the working copy: keep it and stay open.
         m_session.reopen();
         LoadSegments(-1);
-        return;
+        return false;
     }
-    close();
+    m_session.markSaved();
+    return true;
 }
 
-void frmPalinsesto::showSaveOutcome(const ScheduleExportResult& result)
+bool frmPalinsesto::saveDespiteOverlaps()
 {
-    if (!result.notGathered.isEmpty())
-        notice("0140041", GetString("0140042") + "\r\n" + joinedLines(result.notGathered));
-    if (!result.copyFailures.isEmpty()) {
-        QStringList failed;
-        for (const CopyFailure& failure : result.copyFailures)
-            failed << failure.source;
-        notice("0140041", GetString("0140043") + "\r\n" + joinedLines(failed));
+    QStringList lines;
+    for (const ScheduleOverlap& overlap : m_session.overlaps()) {
+        const QString day = overlap.day > 0 ? GetString("014000" + QString::number(overlap.day)) + " " : QString();
+        lines << day + dottedTime(overlap.start) + ": " + overlapSentence(overlap);
     }
-    if (!result.unwrittenFiles.isEmpty())
-        notice("0140044", GetString("0140045") + "\r\n" + joinedLines(result.unwrittenFiles));
-    if (!result.committed)
+    Prompt prompt = Prompt::messageBox(MessageIcon::Warning, MessageButtons::YesNo, GetString("9400009"),
+                                       GetString("9400015") + "\r\n" + joinedLines(lines), Answer::No);
+    prompt.buttonTexts = {GetString("9400016"), GetString("9400014")};
+    return dialogs().ask(this, prompt) == Answer::Yes;
+}
+
+void frmPalinsesto::showSaveOutcome(const OperationReport& report)
+{
+    const auto files = [&](OperationProblem::Kind kind) {
+        QStringList files;
+        for (const OperationProblem& problem : report.problems)
+            if (problem.kind == kind)
+                files << problem.file;
+        return files;
+    };
+    for (const auto& [kind, caption, text] :
+         {std::tuple{OperationProblem::Kind::KeptInPlace, "0140041", "0140042"},
+          std::tuple{OperationProblem::Kind::NotCopied, "0140041", "0140043"},
+          std::tuple{OperationProblem::Kind::NotWritten, "0140044", "0140045"}}) {
+        if (const QStringList listed = files(kind); !listed.isEmpty())
+            notice(caption, GetString(text) + "\r\n" + joinedLines(listed));
+    }
+    if (report.status == OperationReport::Status::Failed)
         notice("0140044", GetString("0140046"));
 }
 
@@ -637,8 +636,54 @@ void frmPalinsesto::releaseWorkingCopy()
     m_session.discard();
 }
 
+frmPalinsesto::Leave frmPalinsesto::askToLeave()
+{
+    Prompt prompt = Prompt::messageBox(MessageIcon::Question, MessageButtons::YesNoCancel, GetString("9400010"),
+                                       GetString("9400011"), Answer::Yes);
+    prompt.buttonTexts = {GetString("9400012"), GetString("9400013"), GetString("9400014")};
+    switch (dialogs().ask(this, prompt)) {
+    case Answer::Yes:
+        return Leave::Save;
+    case Answer::No:
+        return Leave::Discard;
+    default:
+        return Leave::GoBack;
+    }
+}
+
 void frmPalinsesto::closeEvent(QCloseEvent* event)
 {
+    // After a save the connection is closed and nothing is left to ask about.
+    if (!m_released && m_session.database().isOpen()) {
+        commitPendingTimeEdit();
+        const Leave leave = m_session.modified() ? askToLeave() : Leave::Discard;
+        if (leave == Leave::GoBack || (leave == Leave::Save && !saveSchedule())) {
+            event->ignore();
+            return;
+        }
+    }
     releaseWorkingCopy();
     Screen::closeEvent(event);
+}
+
+void frmPalinsesto::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->accept();
+        Cancel();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Lists and grids use Enter themselves (a folder opens); anywhere else it saves.
+        if (!qobject_cast<QAbstractItemView*>(focusWidget())) {
+            event->accept();
+            pressDefault(this, [this] { Save(); });
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    Screen::keyPressEvent(event);
 }

@@ -4,7 +4,6 @@
 // are filled. It edits the working copy of scheduler.mdb; Save exports and keeps it, Cancel throws
 // it away. Whenever it closes, the screen that opened it (the player configuration editor) shows again.
 
-#include "app/ui/Icons.h"
 #include "app/ui/Screen.h"
 #include "project/PlayerModel.h"
 #include "schedule/ScheduleSession.h"
@@ -19,7 +18,7 @@ class PreviewChannel;
 class PreviewGroup;
 class QAction;
 class QComboBox;
-class QHBoxLayout;
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -28,7 +27,7 @@ class QToolButton;
 class RowSet;
 class RowSetTableModel;
 class SpotPlaces;
-struct ScheduleExportResult;
+struct OperationReport;
 
 class frmPalinsesto : public Screen {
     Q_OBJECT
@@ -60,28 +59,32 @@ public:
     void RemoveSpot(int place);
     void MoveSpot(int place, bool up);
     void PlaySpot(int place);
+    // Puts dropped MP3 files, and the MP3 files of dropped folders, into the places from `place`
+    // on, each as the add button of its place would.
+    void DropFiles(int place, const QStringList& paths);
     void PlaySelectedFile();
     void StopPreviews();
 
     // ---- the button bar ----
     void Report();
+    // Saves and closes; a save that fails leaves the editor open with the edits.
     void Save();
+    // Closes; with unsaved edits it asks first whether to save them, throw them away or go back.
     void Cancel();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QWidget* buildMp3Area();
-    QWidget* buildSegmentArea();
-    QWidget* buildDetailPanel();
-    QWidget* buildButtonBar();
+    void buildMp3Area(QBoxLayout* area);
+    void setUpSegmentGrid();
+    void setUpDetailPanel();
+    void wireButton(QToolButton* button, ClickableLabel* label, void (frmPalinsesto::*action)());
     void layOutForPlayer();
     void connectActions();
-    void addBarButton(QHBoxLayout* bar, const QString& name, AppIcon icon, const QString& labelName,
-                      const QString& caption, const QString& tag, void (frmPalinsesto::*action)());
 
     bool timeBoxKey(QLineEdit* box, QKeyEvent* event);
     void leaveTimeBox(QLineEdit* box);
@@ -90,7 +93,15 @@ private:
     // Shows the message of a refusal; false for None.
     bool refused(ScheduleRefusal refusal);
     void notice(const QString& captionCode, const QString& note);
-    void showSaveOutcome(const ScheduleExportResult& result);
+    void showSaveOutcome(const OperationReport& report);
+    // The export and the commit; true when the working copy is now the saved schedule.
+    bool saveSchedule();
+    // Lists the segments that overlap the next one and asks whether to save all the same.
+    bool saveDespiteOverlaps();
+    enum class Leave { Save, Discard, GoBack };
+    Leave askToLeave();
+    // Puts a file into a place through the session and shows the message of a refusal.
+    ScheduleRefusal putFile(int place, const SpotFile& file, bool playable);
     void closeLists();
     void releaseWorkingCopy();
 
@@ -99,6 +110,7 @@ private:
     ScheduleSession m_session;
     RowSetTableModel* m_segmentModel = nullptr;
     RowSetTableModel* m_spotModel = nullptr;
+    QHash<qlonglong, Duration> m_spotDurations; // of the edited segment's spots, by spot ID
     bool m_loadingSegments = false;
     bool m_leavingTimeBox = false;
     bool m_released = false;
@@ -110,6 +122,7 @@ private:
     QComboBox* m_cmbGiorno = nullptr;
     QTableView* m_grdSegmenti = nullptr;
     QLabel* m_lblVociInElenco = nullptr;
+    QLabel* m_lblDurataGiorno = nullptr;
     QWidget* m_picDettaglio = nullptr;
     QLineEdit* m_txtOre = nullptr;
     QLineEdit* m_txtMin = nullptr;

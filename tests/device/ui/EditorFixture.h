@@ -125,13 +125,14 @@ protected:
         return entries.join(' ');
     }
 
-    // Rows of the project's inputcfg.mdb as "Pos|FileName|FilePath|Alias|NPlaylist" in Pos order.
-    QStringList inputRows() const
+    // Rows of the project's inputcfg.mdb (or of `database` of the project folder) as
+    // "Pos|FileName|FilePath|Alias|NPlaylist" in Pos order.
+    QStringList inputRows(const QString& database = "inputcfg.mdb") const
     {
         DbConnection db("check");
         RowSet rows;
         QStringList result;
-        if (!db.open(projectPath("inputcfg.mdb")) || !rows.open(db, "SELECT * FROM [List] ORDER BY [Pos]"))
+        if (!db.open(projectPath(database)) || !rows.open(db, "SELECT * FROM [List] ORDER BY [Pos]"))
             return {"<cannot read>"};
         for (rows.moveFirst(); !rows.isEof(); rows.moveNext()) {
             QStringList row;
@@ -141,10 +142,15 @@ protected:
         }
         return result;
     }
-    void addInputRow(int pos, const QString& fileName, const QString& filePath, const QString& alias)
+    // The rows the editor holds: its working copy of inputcfg.mdb.
+    QStringList workingRows() const { return inputRows(kWorkingInputs); }
+    static constexpr const char* kWorkingInputs = "tmpInputcfg.mdb";
+
+    void addInputRow(int pos, const QString& fileName, const QString& filePath, const QString& alias,
+                     const QString& database = "inputcfg.mdb")
     {
         DbConnection db("fill");
-        ASSERT_TRUE(db.open(projectPath("inputcfg.mdb")));
+        ASSERT_TRUE(db.open(projectPath(database)));
         ASSERT_TRUE(db.execute("INSERT INTO [List] ([NPlaylist],[Pos],[FileName],[FilePath],[Alias]) VALUES (1,?,?,?,?)",
                                {pos, fileName, filePath, alias}));
     }

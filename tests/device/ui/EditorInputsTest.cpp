@@ -1,9 +1,15 @@
 // The input area of the editor driven through its widgets: inputs, combinations, the MP3 folder
 // and list, storing, replacing and removing associations, the previews, and a card read-back.
 #include "EditorFixture.h"
+
+#include <QApplication>
 #include "device/ui/InputArea.h"
 
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -88,7 +94,7 @@ TEST_F(EditorInputsTest, TickedInputsFormTheCombinationAndOkStoresIt)
     ASSERT_TRUE(okShownSoon(editor));
     EXPECT_EQ(child<QLabel>(editor, "lblVersioneMpeg")->text(), "MPEG 1 Layer 3");
     click(editor, "cmdOkFileMp3");
-    EXPECT_EQ(inputRows(), QStringList{"5|door.mp3|" + folderColumn() + "|5.mp3|1"});
+    EXPECT_EQ(workingRows(), QStringList{"5|door.mp3|" + folderColumn() + "|5.mp3|1"});
     EXPECT_TRUE(shown(editor, "fraFileAssociato"));
     EXPECT_EQ(associated(editor), "door.mp3");
     EXPECT_EQ(list(editor)->currentText(), "door.mp3");
@@ -100,8 +106,27 @@ TEST_F(EditorInputsTest, TickedInputsFormTheCombinationAndOkStoresIt)
     tick(editor, {3});
     EXPECT_EQ(associated(editor), "door.mp3");
     tick(editor, {1, 3});
-    EXPECT_EQ(frameTitle(editor), T("0040058") + " - ");
+    EXPECT_EQ(frameTitle(editor), T("0040058"));
     EXPECT_EQ(editor->inputArea()->InputCombination(), 0);
+}
+
+// The associated file shows how long it plays; a file found nowhere shows no time.
+TEST_F(EditorInputsTest, TheAssociatedFileShowsItsPlayTime)
+{
+    putMp3(music("long.mp3"), "xing-vbr.mp3");
+    addInputRow(1, "long.mp3", music() + "/", "1.mp3");
+    addInputRow(2, "gone.mp3", music() + "/", "2.mp3");
+    frmPlayerConfig* editor = openOnMusic();
+    const struct {
+        int input;
+        QString time;
+    } cases[] = {{1, "0:02"}, {2, ""}};
+    for (const auto& c : cases) {
+        tick(editor, {c.input});
+        EXPECT_TRUE(shown(editor, "fraFileAssociato"));
+        EXPECT_EQ(child<QLabel>(editor, "lblDurataAssociato")->text(), c.time) << c.input;
+        tick(editor, {c.input});
+    }
 }
 
 TEST_F(EditorInputsTest, SecondFileReplacesAndTheSameFileServesTwoCombinations)
@@ -114,13 +139,13 @@ TEST_F(EditorInputsTest, SecondFileReplacesAndTheSameFileServesTwoCombinations)
     pick(editor, "bell.mp3");
     ASSERT_TRUE(okShownSoon(editor));
     click(editor, "cmdOkFileMp3");
-    EXPECT_EQ(inputRows(), QStringList{"2|bell.mp3|" + folderColumn() + "|2.mp3|1"});
+    EXPECT_EQ(workingRows(), QStringList{"2|bell.mp3|" + folderColumn() + "|2.mp3|1"});
 
     tick(editor, {2, 4}); // combination 8
     pick(editor, "bell.mp3");
     ASSERT_TRUE(okShownSoon(editor));
     click(editor, "cmdOkFileMp3");
-    EXPECT_EQ(inputRows(), (QStringList{"2|bell.mp3|" + folderColumn() + "|2.mp3|1",
+    EXPECT_EQ(workingRows(), (QStringList{"2|bell.mp3|" + folderColumn() + "|2.mp3|1",
                                         "8|bell.mp3|" + folderColumn() + "|8.mp3|1"}));
 }
 
@@ -139,7 +164,7 @@ TEST_F(EditorInputsTest, BlankEntryRemovesTheCombinationsFile)
     EXPECT_TRUE(shown(editor, "cmdOkFileMp3")) << "OK will remove the association";
     EXPECT_TRUE(child<QLabel>(editor, "lblVersioneMpeg")->text().isEmpty());
     click(editor, "cmdOkFileMp3");
-    EXPECT_EQ(inputRows(), QStringList{"4|bell.mp3|" + folderColumn() + "|4.mp3|1"});
+    EXPECT_EQ(workingRows(), QStringList{"4|bell.mp3|" + folderColumn() + "|4.mp3|1"});
     EXPECT_FALSE(shown(editor, "fraFileAssociato"));
     EXPECT_EQ(associated(editor), T("0040032"));
 }
@@ -156,7 +181,23 @@ TEST_F(EditorInputsTest, WithoutTickedInputsOrWithABadFileOkNeverShows)
     pick(editor, "layer2.mp3");
     EXPECT_TRUE(QTest::qWaitFor([editor] { return shown(editor, "lblBadFileType"); }, 3000));
     EXPECT_FALSE(shown(editor, "cmdOkFileMp3"));
-    EXPECT_TRUE(inputRows().isEmpty());
+    EXPECT_TRUE(workingRows().isEmpty());
+}
+
+// The information panel has room for a file's captions before the first file is analysed.
+TEST_F(EditorInputsTest, TheEditorKeepsItsWidthWhenTheFirstFileInformationAppears)
+{
+    putMp3(music("a-rather-long-name-for-a-door-bell.mp3"), "dual-48000.mp3");
+    frmPlayerConfig* editor = openEditor();
+    QCoreApplication::processEvents();
+    const int width = editor->width();
+    dialogs->choose(music());
+    click(editor, "picDisk");
+    tick(editor, {1});
+    pick(editor, "a-rather-long-name-for-a-door-bell.mp3");
+    ASSERT_TRUE(QTest::qWaitFor([editor] { return !child<QLabel>(editor, "lblFreq")->text().isEmpty(); }, 3000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->width(), width);
 }
 
 TEST_F(EditorInputsTest, LongNamesShowTheMarkerFrom39Characters)
@@ -319,7 +360,7 @@ TEST_F(EditorInputsTest, ReadBackProjectGetsItsNamesBackAndSavesWithoutCopying)
     click(editor, "picSave");
     const Prompt& last = dialogs->prompts().last();
     EXPECT_EQ(last.title, T("0070007"));
-    EXPECT_EQ(last.text, T("0040069") + "\r\n6.mp3 (..\\evil.mp3)");
+    EXPECT_EQ(last.text, T("0040069") + "\r\n6.mp3 (..\\evil.mp3)") << last.text.toStdString();
     EXPECT_FALSE(dialogs->titles().contains(T("0070009"))) << "not reported missing";
 }
 
@@ -336,6 +377,83 @@ TEST_F(EditorInputsTest, ReadBackDinProjectRenamesItsFirstPlaylist)
     openEditor(2);
     EXPECT_EQ(program.readFile("Projects/Din/intro.mp3"), "intro");
     EXPECT_TRUE(dialogs->prompts().isEmpty());
+}
+
+// ---- files dragged from the file manager ----
+
+// The file manager's drag: text/uri-list of local files.
+std::unique_ptr<QMimeData> uriList(const QStringList& paths)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << (path.contains("://") ? QUrl(path) : QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
+}
+
+// Drags `data` over the widget and drops it there, as the toolkit delivers a drag: the widget
+// under the pointer first, then its parents until one accepts. Returns whether the drag was taken.
+bool dragAndDrop(QWidget* target, const QMimeData* data)
+{
+    const QPoint centre = target->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(centre), Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(EditorInputsTest, DroppedMp3IsStoredAsOkStoresIt)
+{
+    putMp3(program.path("Other/siren.mp3"));
+    frmPlayerConfig* editor = openOnMusic();
+    tick(editor, {1, 3});
+    const auto data = uriList({program.path("Other/siren.mp3")});
+    EXPECT_TRUE(dragAndDrop(child<QWidget>(editor, "fraFileName"), data.get()));
+    EXPECT_EQ(workingRows(), QStringList{"5|siren.mp3|" + AddBackslash(program.path("Other")) + "|5.mp3|1"});
+    EXPECT_EQ(editor->inputArea()->folder(), program.path("Other"));
+    EXPECT_EQ(list(editor)->currentText(), "siren.mp3");
+    EXPECT_EQ(associated(editor), "siren.mp3");
+    EXPECT_TRUE(shown(editor, "fraFileAssociato"));
+    EXPECT_TRUE(editor->isWindowModified());
+}
+
+TEST_F(EditorInputsTest, DroppedFileThatThePlayerCannotTakeIsRefusedLikeAPick)
+{
+    frmPlayerConfig* editor = openOnMusic();
+    tick(editor, {2});
+    const auto data = uriList({music("layer2.mp3")});
+    dragAndDrop(child<QWidget>(editor, "InputArea"), data.get());
+    EXPECT_TRUE(workingRows().isEmpty());
+    EXPECT_EQ(list(editor)->currentText(), "layer2.mp3");
+    EXPECT_TRUE(shown(editor, "lblBadFileType"));
+    EXPECT_FALSE(shown(editor, "cmdOkFileMp3"));
+    EXPECT_FALSE(editor->isWindowModified());
+}
+
+TEST_F(EditorInputsTest, DragsThatCannotBeStoredAreNotTaken)
+{
+    program.writeFile("Music/notes.txt", "text");
+    frmPlayerConfig* editor = openOnMusic();
+    QWidget* area = child<QWidget>(editor, "InputArea");
+    const auto one = uriList({music("door.mp3")});
+    EXPECT_FALSE(dragAndDrop(area, one.get())) << "no input ticked";
+
+    tick(editor, {1});
+    const QStringList refused[] = {
+        {music("door.mp3"), music("bell.mp3")}, // one combination takes one file
+        {music("notes.txt")},
+        {music("missing.mp3")},
+        {"https://example.org/door.mp3"},
+    };
+    for (const QStringList& paths : refused) {
+        const auto data = uriList(paths);
+        EXPECT_FALSE(dragAndDrop(area, data.get())) << paths.join(", ").toStdString();
+    }
+    EXPECT_TRUE(workingRows().isEmpty());
 }
 
 } // namespace

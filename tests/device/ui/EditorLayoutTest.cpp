@@ -3,7 +3,11 @@
 #include "EditorFixture.h"
 #include "project/PlayerModel.h"
 
+#include <QAbstractButton>
+#include <QGroupBox>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 namespace {
 
@@ -109,6 +113,56 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutRow{{4, 0, 6}, 0, n, n, y, n, n, RS485, y, y, n, y, n, "picPanel"},
         LayoutRow{{4, 0, 7}, 0, n, n, y, n, n, RS485, y, y, n, y, n, "picPanel"}));
 
+// The captions that do not fit where they stand: a label or button narrower than its text, a
+// wrapped label lower than its lines.
+QStringList cutCaptions(QWidget* screen, const QStringList& mayBeCut)
+{
+    QStringList cut;
+    for (QWidget* w : screen->findChildren<QWidget*>()) {
+        if (!w->isVisible() || mayBeCut.contains(w->objectName()))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->text().isEmpty() || !label->pixmap().isNull())
+                continue;
+            const bool fits = label->wordWrap() ? label->height() >= label->heightForWidth(label->width())
+                                                : label->width() >= label->sizeHint().width();
+            if (!fits)
+                cut << label->objectName() + " \"" + label->text() + "\"";
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (!button->text().isEmpty() && button->width() < button->sizeHint().width())
+                cut << button->objectName() + " \"" + button->text() + "\"";
+        } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
+            if (frame->width() < frame->fontMetrics().horizontalAdvance(frame->title()) + 16)
+                cut << frame->objectName() + " \"" + frame->title() + "\"";
+        }
+    }
+    return cut;
+}
+
+class EditorCaptionsTest : public EditorTest, public ::testing::WithParamInterface<const char*> {};
+
+// Every layout at the size it opens with shows its captions whole, in each installed language.
+TEST_P(EditorCaptionsTest, AreNotCutAtTheOpeningSize)
+{
+    program.installResource("Language");
+    AppSettings.LanguageFilePath = program.path(QString("Language/") + GetParam());
+    dialogs->lenient(); // the active-low notices
+    const PlayerChoice players[] = {{1, 0, 0}, {2, 1, 0}, {2, 3, 0}, {3, 0, 1}, {3, 0, 2}, {3, 0, 9},
+                                    {4, 0, 1}, {4, 0, 2}, {4, 0, 5}};
+    for (const PlayerChoice& p : players) {
+        createProject(p, {}, QString("P%1%2%3").arg(p.type).arg(p.config).arg(p.mode));
+        frmPlayerConfig* editor = openEditor();
+        QCoreApplication::processEvents();
+        // The associated file's name and the status line are cut on purpose (a marker or the
+        // tooltip shows them whole).
+        EXPECT_EQ(cutCaptions(editor, {"lblFileAssociato", "lblPathMemoryCard", "lblTipoPlayer"}), QStringList())
+            << "type " << p.type << " config " << p.config << " mode " << p.mode;
+        delete editor;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EditorCaptionsTest, ::testing::Values("English.lan", "Italiano.lan"));
+
 // The plain layout agrees with the sections the device parameter module writes for.
 TEST(EditorLayout, AgreesWithTheWrittenSections)
 {
@@ -126,17 +180,18 @@ TEST(EditorLayout, AgreesWithTheWrittenSections)
 
 struct ModeTextCase {
     PlayerChoice player;
-    const char* description;
     const char* label;
-    const char* text;
+    QString description; // in the language in use
+    QString text;
 };
 
 class ModeTexts : public EditorTest, public ::testing::WithParamInterface<ModeTextCase> {};
 
-TEST_P(ModeTexts, ComeFromTheConfigurationDescription)
+// The project was created in another language: the editor speaks the one in use.
+TEST_P(ModeTexts, FollowTheLanguageInUse)
 {
     const ModeTextCase& c = GetParam();
-    createProject(c.player, c.description);
+    createProject(c.player, "Replay (Playlist modalità 5 - 8 playlist)");
     frmPlayerConfig* editor = openEditor();
     EXPECT_TRUE(shown(editor, c.label));
     EXPECT_EQ(child<QLabel>(editor, c.label)->text(), c.text);
@@ -145,12 +200,9 @@ TEST_P(ModeTexts, ComeFromTheConfigurationDescription)
 
 INSTANTIATE_TEST_SUITE_P(
     Editor, ModeTexts,
-    ::testing::Values(ModeTextCase{{3, 0, 5}, "Replay ( Playlist  five )", "lblModoReplayBig", "T0040047: Playlist  five"},
-                      ModeTextCase{{4, 0, 2}, "Panel (Scheduled)", "lblModoPanelBig", "T0040047: Scheduled"},
-                      ModeTextCase{{3, 0, 2}, "Replay )odd( text", "lblModoReplayBig", "T0040047: "},
-                      ModeTextCase{{2, 3, 0}, "Din Player  configuration 3 ", "lblModoDinBig", "configuration 3"},
-                      ModeTextCase{{2, 3, 0}, "Din Player (Configuration 3 - serial)", "lblModoDinBig",
-                                   "Configuration 3 - serial"},
-                      ModeTextCase{{2, 3, 0}, "Something else", "lblModoDinBig", ""}));
+    ::testing::Values(
+        ModeTextCase{{3, 0, 5}, "lblModoReplayBig", "Replay (T0130003 T0130010)", "T0040047: T0130003 T0130010"},
+        ModeTextCase{{4, 0, 2}, "lblModoPanelBig", "Panel (T0160002)", "T0040047: T0160002"},
+        ModeTextCase{{2, 3, 0}, "lblModoDinBig", "T0100003", ""}));
 
 } // namespace

@@ -48,8 +48,8 @@ TEST_F(EditorScreenTest, LoadShowsTheProjectAndTheParametersOfConfigTxt)
     Project.Analyzer = true;
     frmPlayerConfig* editor = openEditor();
 
-    EXPECT_EQ(editor->windowTitle(), "Orvel GUI - " + T("0040000") + " - Shop");
-    EXPECT_EQ(child<QGroupBox>(editor, "fraFileName")->title(), T("0040058") + " - ");
+    EXPECT_EQ(editor->windowTitle(), "Orvel GUI - " + T("0040000") + " - Shop[*]");
+    EXPECT_EQ(child<QGroupBox>(editor, "fraFileName")->title(), T("0040058"));
     EXPECT_EQ(child<QGroupBox>(editor, "fraMonitor")->title(), T("0040005"));
     EXPECT_EQ(child<QRadioButton>(editor, "optIMOD_ActiveLow")->text(), T("0040009"));
     EXPECT_EQ(text(editor, "lblPathMemoryCard"), T("0040029"));
@@ -515,7 +515,7 @@ TEST_F(EditorScreenTest, ANewProjectOpensInTheEditor)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->Funzione, 0);
     EXPECT_EQ(editor->inputArea()->folder(), music()) << "a new project starts in LastMp3Dir";
-    EXPECT_EQ(editor->windowTitle(), "Orvel GUI - " + T("0040000") + " - Fresh");
+    EXPECT_EQ(editor->windowTitle(), "Orvel GUI - " + T("0040000") + " - Fresh[*]");
     EXPECT_EQ(text(editor, "lblTipoPlayer"), T("0100001"));
 }
 

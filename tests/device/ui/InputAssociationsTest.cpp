@@ -55,6 +55,68 @@ TEST_F(InputAssociationsTest, ReopenShowsRowsWrittenMeanwhileAndCloseReleasesThe
     EXPECT_TRUE(store.rows().isEmpty());
 }
 
+// The edits go to a working copy: inputcfg.mdb changes only when the copy is committed.
+TEST_F(InputAssociationsTest, EditsReachInputcfgOnlyByTheCommit)
+{
+    addInputRow(1, "old.mp3", "/m/", "1.mp3");
+    ASSERT_TRUE(store.openWorkingCopy(projectPath()));
+    ASSERT_TRUE(store.store(5, "door.mp3", "/music/"));
+    EXPECT_EQ(inputRows(), QStringList{"1|old.mp3|/m/|1.mp3|1"});
+    EXPECT_EQ(store.databaseFile(), projectPath(kWorkingInputs));
+
+    EXPECT_EQ(store.commit(), "");
+    const QStringList both = {"1|old.mp3|/m/|1.mp3|1", "5|door.mp3|/music/|5.mp3|1"};
+    EXPECT_EQ(inputRows(), both);
+    ASSERT_TRUE(store.isOpen()) << "the editing goes on after a commit";
+    ASSERT_TRUE(store.remove(1));
+
+    store.discard();
+    EXPECT_EQ(inputRows(), both) << "a discard leaves the saved associations";
+    EXPECT_FALSE(QFile::exists(projectPath(kWorkingInputs)));
+    EXPECT_FALSE(store.isOpen());
+}
+
+TEST_F(InputAssociationsTest, OpenReplacesAWorkingCopyLeftBehind)
+{
+    store.discard();
+    program.writeFile(QString("Projects/Shop/") + kWorkingInputs + "-journal", "left by a killed run");
+    program.writeFile(QString("Projects/Shop/") + kWorkingInputs, "left by a killed run");
+    ASSERT_TRUE(store.openWorkingCopy(projectPath()));
+    EXPECT_TRUE(store.rows().isEmpty());
+    EXPECT_FALSE(QFile::exists(projectPath(kWorkingInputs) + "-journal"));
+    EXPECT_TRUE(store.store(2, "bell.mp3", "/m/"));
+}
+
+// A commit that cannot replace inputcfg.mdb keeps it and keeps every change in the open working copy.
+TEST_F(InputAssociationsTest, FailedCommitKeepsBothVersions)
+{
+    ASSERT_TRUE(store.openWorkingCopy(projectPath()));
+    ASSERT_TRUE(store.store(5, "door.mp3", "/music/"));
+    ASSERT_TRUE(QFile::remove(projectPath("inputcfg.mdb")));
+    ASSERT_TRUE(QDir().mkpath(projectPath("inputcfg.mdb"))); // a folder stands where the file goes
+    EXPECT_NE(store.commit(), "");
+    EXPECT_TRUE(QFileInfo(projectPath("inputcfg.mdb")).isDir());
+    ASSERT_TRUE(store.isOpen());
+    EXPECT_EQ(store.find(5)->fileName, "door.mp3");
+}
+
+// Reading the saved associations (the loader does, while the editor is open) leaves the editor's
+// working copy alone.
+TEST_F(InputAssociationsTest, AReaderLeavesTheWorkingCopyAlone)
+{
+    store.discard();
+    ASSERT_TRUE(store.openWorkingCopy(projectPath()));
+    ASSERT_TRUE(store.store(5, "door.mp3", "/music/"));
+    {
+        InputAssociations reader;
+        ASSERT_TRUE(reader.open(projectPath()));
+        EXPECT_TRUE(reader.rows().isEmpty());
+    }
+    EXPECT_TRUE(QFile::exists(projectPath(kWorkingInputs)));
+    EXPECT_EQ(store.commit(), "");
+    EXPECT_EQ(inputRows().size(), 1);
+}
+
 TEST_F(InputAssociationsTest, MissingOrBrokenDatabaseStaysClosed)
 {
     store.close();

@@ -11,8 +11,7 @@ protected:
     {
         EditorTest::SetUp();
         createSecurityProject();
-        ASSERT_TRUE(store.open(projectPath()));
-        session.setProjectFolder(projectPath());
+        ASSERT_TRUE(session.open(projectPath()));
         ASSERT_TRUE(session.setFolder(music()));
     }
     // Ticks IN1..INn as `bits` says (bit 0 is IN1).
@@ -23,8 +22,7 @@ protected:
             ticked << bool(bits & (1 << input));
         session.setTicked(ticked);
     }
-    InputAssociations store;
-    InputSession session{store};
+    InputSession session;
 };
 
 TEST_F(InputSessionTest, TheFolderListsItsMp3FilesAndAFolderThatDoesNotExistChangesNothing)
@@ -43,19 +41,19 @@ TEST_F(InputSessionTest, AssociatingStoresTheFileOfTheFolderForTheTickedCombinat
     tick(0b101);
     EXPECT_EQ(session.combination(), 5);
     EXPECT_EQ(session.associate("door.mp3"), InputRefusal::None);
-    EXPECT_EQ(inputRows(), QStringList{"5|door.mp3|" + music() + "/|5.mp3|1"});
+    EXPECT_EQ(workingRows(), QStringList{"5|door.mp3|" + music() + "/|5.mp3|1"});
     EXPECT_EQ(session.association()->fileName, "door.mp3");
 
     EXPECT_EQ(session.associate("  "), InputRefusal::NothingChosen);
     EXPECT_EQ(session.removeAssociation(), InputRefusal::None);
-    EXPECT_TRUE(inputRows().isEmpty());
+    EXPECT_TRUE(workingRows().isEmpty());
 
     tick(0);
     EXPECT_EQ(session.associate("door.mp3"), InputRefusal::NoCombination);
-    EXPECT_TRUE(inputRows().isEmpty());
+    EXPECT_TRUE(workingRows().isEmpty());
 
     tick(1);
-    store.close();
+    session.associations().close();
     EXPECT_EQ(session.associate("door.mp3"), InputRefusal::WriteFailed);
 }
 
@@ -86,7 +84,7 @@ TEST_P(InputSessionFileTest, TheProjectFolderComesFirstThenItsOwnFolderThenItsCa
         putMp3(place(file));
     if (!c.fileName.isEmpty())
         addInputRow(3, c.fileName, music() + "/", c.alias);
-    ASSERT_TRUE(store.reopen());
+    ASSERT_TRUE(session.open(projectPath()));
     tick(0b11);
     const AssociatedFile file = session.associatedFile();
     EXPECT_EQ(file.refusal, c.refusal);

@@ -58,6 +58,10 @@ protected:
             "0190041=once",
             "0190090=fifty times",
             "0190093=Monitor mode",
+            "9500010=spot",
+            "9500011=line in",
+            "9500012=line in 2",
+            "9500013=time axis",
             "[HelpFiles]",
             "001=Guide.html",
         }));

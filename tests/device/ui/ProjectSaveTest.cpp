@@ -3,6 +3,7 @@
 #include "app/ProgressWindow.h"
 #include "project/PlayerModel.h"
 #include "device/ProjectSave.h"
+#include "device/ui/frmPlayerConfig.h"
 #include "project/ProjectFiles.h"
 #include "EditorFixture.h"
 #include "support/ui/TestHost.h"
@@ -44,7 +45,19 @@ protected:
     {
         return {pos, name, AddBackslash(folder), inputCardName(pos)};
     }
-    SaveOutcome save() { return saveProject(job, host); }
+    OperationReport save() { return saveProject(job, host); }
+    static QStringList problemsOf(const OperationReport& report, OperationProblem::Kind kind)
+    {
+        QStringList files;
+        for (const OperationProblem& problem : report.problems)
+            if (problem.kind == kind)
+                files << problem.file;
+        return files;
+    }
+    QStringList projectMp3Files() const
+    {
+        return QDir(projectPath()).entryList({"*.mp3"}, QDir::Files, QDir::Name);
+    }
 
     ProjectSaveJob job;
     RecordingProgress progress;
@@ -117,9 +130,9 @@ TEST_F(ProjectSaveTest, WritesEveryFileAndCopiesTheInputFilesAndAnalyzer)
     Project.ProjectName.clear(); // completed from the folder's name
     QFile::remove(projectPath("Config.cfg"));
 
-    const SaveOutcome outcome = save();
-    EXPECT_TRUE(outcome.completed());
-    EXPECT_EQ(outcome.copiedFiles, 2);
+    const OperationReport outcome = save();
+    EXPECT_TRUE(outcome.succeeded());
+    EXPECT_EQ(projectMp3Files(), (QStringList{"Analyzer.mp3", "door.mp3"}));
     EXPECT_EQ(Project.ProjectName, "Shop");
     EXPECT_TRUE(program.readFile("Projects/Shop/Config.cfg").contains("ProjectName=Shop\r\n"));
     EXPECT_TRUE(program.readFile("Projects/Shop/Config.cfg").contains("Analyzer=1\r\n"));
@@ -138,8 +151,8 @@ TEST_F(ProjectSaveTest, WithoutTheCopyOnlyAnalyzerIsCopied)
     job.inputs = QList<InputAssociation>{row(5, "door.mp3", music()), row(6, "deleted.mp3", music())};
     job.copyInputFiles = false;
     Project.Analyzer = true;
-    const SaveOutcome outcome = save();
-    EXPECT_TRUE(outcome.completed());
+    const OperationReport outcome = save();
+    EXPECT_TRUE(outcome.succeeded());
     EXPECT_FALSE(QFile::exists(projectPath("door.mp3")));
     EXPECT_TRUE(QFile::exists(projectPath("Analyzer.mp3")));
 }
@@ -149,15 +162,15 @@ TEST_F(ProjectSaveTest, MissingFileStopsBeforeAnyCopyAfterTheReport)
     putMp3(music("door.mp3"));
     job.inputs = QList<InputAssociation>{row(1, "door.mp3", music()), row(2, "deleted.mp3", music())};
     Project.Analyzer = true;
-    const SaveOutcome outcome = save();
-    EXPECT_EQ(outcome.missingFile, "deleted.mp3");
-    EXPECT_FALSE(outcome.completed());
+    const OperationReport outcome = save();
+    EXPECT_EQ(problemsOf(outcome, OperationProblem::Kind::Missing), QStringList{"deleted.mp3"});
+    EXPECT_EQ(outcome.status, OperationReport::Status::Incomplete);
     EXPECT_TRUE(QFile::exists(projectPath("Shop.htm")));
     EXPECT_FALSE(QFile::exists(projectPath("door.mp3")));
     EXPECT_FALSE(QFile::exists(projectPath("Analyzer.mp3")));
 
     dialogs->answer(Answer::Ok);
-    reportSaveOutcome(host, outcome);
+    showProjectSaveReport(host, outcome);
     ASSERT_EQ(dialogs->prompts().size(), 1);
     EXPECT_EQ(dialogs->prompts()[0].kind, Prompt::Kind::Notice);
     EXPECT_EQ(dialogs->prompts()[0].title, T("0070009"));
@@ -169,15 +182,15 @@ TEST_F(ProjectSaveTest, CancelWhileTheProjectFileIsWrittenSkipsTheRest)
 {
     progress.cancelOn = T("0070002");
     Project.Analyzer = true;
-    const SaveOutcome outcome = save();
-    EXPECT_TRUE(outcome.cancelled);
+    const OperationReport outcome = save();
+    EXPECT_TRUE((outcome.status == OperationReport::Status::Cancelled));
     EXPECT_TRUE(QFile::exists(projectPath("Config.cfg")));
     EXPECT_FALSE(QFile::exists(projectPath("Shop.htm")));
     EXPECT_FALSE(QFile::exists(projectPath("Analyzer.mp3")));
     EXPECT_FALSE(progress.events.contains("text " + T("0070003")));
 
     dialogs->answer(Answer::Ok);
-    reportSaveOutcome(host, outcome);
+    showProjectSaveReport(host, outcome);
     EXPECT_EQ(dialogs->prompts()[0].icon, MessageIcon::Information);
     EXPECT_EQ(dialogs->prompts()[0].title, T("0070005"));
     EXPECT_EQ(dialogs->prompts()[0].text, T("0070010"));
@@ -187,8 +200,8 @@ TEST_F(ProjectSaveTest, CancelWhileTheReportIsWrittenSkipsTheCopy)
 {
     progress.cancelOn = T("0070003");
     Project.Analyzer = true;
-    const SaveOutcome outcome = save();
-    EXPECT_TRUE(outcome.cancelled);
+    const OperationReport outcome = save();
+    EXPECT_TRUE((outcome.status == OperationReport::Status::Cancelled));
     EXPECT_TRUE(QFile::exists(projectPath("Shop.htm")));
     EXPECT_FALSE(QFile::exists(projectPath("Analyzer.mp3")));
 }
@@ -199,8 +212,8 @@ TEST_F(ProjectSaveTest, CancelInTheCopyWindowEndsCancelled)
     putMp3(music("b.mp3"));
     job.inputs = QList<InputAssociation>{row(1, "a.mp3", music()), row(2, "b.mp3", music())};
     dialogs->cancelProgressAfter(1);
-    const SaveOutcome outcome = save();
-    EXPECT_TRUE(outcome.cancelled);
+    const OperationReport outcome = save();
+    EXPECT_TRUE((outcome.status == OperationReport::Status::Cancelled));
     EXPECT_TRUE(QFile::exists(projectPath("a.mp3")));
     EXPECT_FALSE(QFile::exists(projectPath("b.mp3")));
 }
@@ -213,15 +226,15 @@ TEST_F(ProjectSaveTest, FailedCopiesAreNamedInsteadOfTheCompletedMessage)
     QFile::remove(program.path("Analyzer.mp3"));
     job.inputs = QList<InputAssociation>{row(1, "door.mp3", music()), row(2, "../x.mp3", music())};
     Project.Analyzer = true;
-    const SaveOutcome outcome = save();
-    EXPECT_FALSE(outcome.completed());
-    EXPECT_FALSE(outcome.cancelled);
-    ASSERT_EQ(outcome.copyFailures.size(), 2);
-    EXPECT_EQ(outcome.copyFailures[0].source, music("door.mp3"));
-    EXPECT_EQ(outcome.copyFailures[1].source, program.path("Analyzer.mp3"));
+    const OperationReport outcome = save();
+    EXPECT_FALSE(outcome.succeeded());
+    EXPECT_FALSE((outcome.status == OperationReport::Status::Cancelled));
+    EXPECT_EQ(problemsOf(outcome, OperationProblem::Kind::NotCopied),
+              (QStringList{music("door.mp3"), program.path("Analyzer.mp3")}));
+    EXPECT_EQ(problemsOf(outcome, OperationProblem::Kind::RowLeftOut), QStringList{"2.mp3 (../x.mp3)"});
 
     dialogs->answer(Answer::Ok);
-    reportSaveOutcome(host, outcome);
+    showProjectSaveReport(host, outcome);
     const Prompt& warning = dialogs->prompts()[0];
     EXPECT_EQ(warning.icon, MessageIcon::Warning);
     EXPECT_EQ(warning.title, T("0070007"));
@@ -242,8 +255,8 @@ TEST_F(ProjectSaveTest, NamesWithPatternOrListCharactersAreCopiedAsThemselves)
     putMp3(music("A|B.mp3"), "id3v1.mp3");
     putMp3(music("Why1.mp3"), "xing-vbr.mp3"); // what "Why?.mp3" would match as a pattern
     job.inputs = QList<InputAssociation>{row(1, "Why?.mp3", music()), row(2, "A|B.mp3", music())};
-    const SaveOutcome outcome = save();
-    EXPECT_TRUE(outcome.completed());
+    const OperationReport outcome = save();
+    EXPECT_TRUE(outcome.succeeded());
     EXPECT_TRUE(QFileInfo(projectPath("Why?.mp3")).isFile());
     EXPECT_EQ(bytesOf(projectPath("Why?.mp3")), bytesOf(music("Why?.mp3")));
     EXPECT_EQ(bytesOf(projectPath("A|B.mp3")), bytesOf(music("A|B.mp3")));
@@ -260,13 +273,13 @@ TEST_F(ProjectSaveTest, ADifferentFileOfTheSameNameInTheProjectFolderIsKept)
     putMp3(music("door.mp3"));
     putMp3(music("bell.mp3"), "id3v1.mp3");
     job.inputs = QList<InputAssociation>{row(1, "door.mp3", music()), row(2, "bell.mp3", music())};
-    const SaveOutcome outcome = save();
+    const OperationReport outcome = save();
     EXPECT_EQ(bytesOf(projectPath("door.mp3")), bytesOf(fixtureMp3("xing-vbr.mp3")));
     EXPECT_EQ(QDir(projectPath()).entryList({"*.mp3"}, QDir::Files, QDir::Name), (QStringList{"BELL.MP3", "door.mp3"}));
-    EXPECT_FALSE(outcome.completed());
+    EXPECT_FALSE(outcome.succeeded());
 
     dialogs->answer(Answer::Ok);
-    reportSaveOutcome(host, outcome);
+    showProjectSaveReport(host, outcome);
     ASSERT_EQ(dialogs->prompts().size(), 1);
     EXPECT_EQ(dialogs->prompts()[0].text, T("0070026") + "\r\n" + music("door.mp3"));
 }
@@ -276,21 +289,39 @@ TEST_F(ProjectSaveTest, UnwrittenParameterFileIsNamedInsteadOfTheCompletedMessag
 {
     const QString configTxt = ProjectFiles(Project.ProjectFolder).deviceFile();
     ASSERT_TRUE(QFile::remove(configTxt));
-    const SaveOutcome outcome = save();
-    EXPECT_FALSE(outcome.completed());
-    EXPECT_EQ(outcome.failedFiles, QStringList{configTxt});
+    const OperationReport outcome = save();
+    EXPECT_FALSE(outcome.succeeded());
+    EXPECT_EQ(outcome.problems, (QList<OperationProblem>{{OperationProblem::Kind::NotWritten, configTxt, {}}}));
     dialogs->answer(Answer::Ok);
-    reportSaveOutcome(host, outcome);
+    showProjectSaveReport(host, outcome);
     EXPECT_EQ(dialogs->prompts()[0].title, T("0070007"));
     EXPECT_EQ(dialogs->prompts()[0].text, T("0030005") + "\r\n" + configTxt);
+}
+
+// The associations are committed with Config.txt; a commit that fails is named with its reason.
+TEST_F(ProjectSaveTest, AssociationsThatCannotBeCommittedAreNamed)
+{
+    QStringList steps;
+    job.commitInputs = [&] {
+        steps << progress.events.last();
+        return QString("no space");
+    };
+    job.inputDatabase = projectPath("inputcfg.mdb");
+    const OperationReport outcome = save();
+    EXPECT_EQ(steps, QStringList{"bar 1/2"}) << "after the project file, before the report";
+    EXPECT_EQ(outcome.problems,
+              (QList<OperationProblem>{{OperationProblem::Kind::NotWritten, projectPath("inputcfg.mdb"), "no space"}}));
+    dialogs->answer(Answer::Ok);
+    showProjectSaveReport(host, outcome);
+    EXPECT_EQ(dialogs->prompts()[0].text, T("0030005") + "\r\n" + projectPath("inputcfg.mdb") + ": no space");
 }
 
 TEST_F(ProjectSaveTest, AnalyzerWithoutAssociationsIsTheOnlyCopy)
 {
     Project.Analyzer = true;
-    const SaveOutcome outcome = save();
-    EXPECT_TRUE(outcome.completed());
-    EXPECT_EQ(outcome.copiedFiles, 1);
+    const OperationReport outcome = save();
+    EXPECT_TRUE(outcome.succeeded());
+    EXPECT_EQ(projectMp3Files(), QStringList{"Analyzer.mp3"});
     EXPECT_EQ(dialogs->progressSteps(), 2) << "one file, then the end of the copy";
     EXPECT_TRUE(QFile::exists(projectPath("Analyzer.mp3")));
 }
@@ -298,11 +329,11 @@ TEST_F(ProjectSaveTest, AnalyzerWithoutAssociationsIsTheOnlyCopy)
 TEST_F(ProjectSaveTest, NoInputsAndNoAnalyzerEndsCompleted)
 {
     job.inputs.reset();
-    const SaveOutcome outcome = save();
-    EXPECT_TRUE(outcome.completed());
-    EXPECT_EQ(outcome.copiedFiles, 0);
+    const OperationReport outcome = save();
+    EXPECT_TRUE(outcome.succeeded());
+    EXPECT_TRUE(projectMp3Files().isEmpty());
     dialogs->answer(Answer::Ok);
-    reportSaveOutcome(host, outcome);
+    showProjectSaveReport(host, outcome);
     EXPECT_EQ(dialogs->prompts()[0].title, T("0070005"));
     EXPECT_EQ(dialogs->prompts()[0].text, T("0070006"));
 }

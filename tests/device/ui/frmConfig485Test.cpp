@@ -352,20 +352,27 @@ TEST_F(frmConfig485Test, CancelAndTheCloseBoxWriteNothingAndShowTheEditorAgain)
         [](QDialog* d) { click(d, "picCancel"); },
         [](QDialog* d) { click(d, "lblCanc"); },
         [](QDialog* d) { d->close(); },
+        [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); },
     };
     for (const auto& way : ways) {
         editor.hide();
         dialogs->onModal([&](QDialog* d) {
             click(d, "lblDefaults");
-            QTest::keyClick(d, Qt::Key_Escape); // Escape does not leave the dialog
-            EXPECT_TRUE(d->isVisible());
             way(d);
         });
         openSerialSettings(&editor, false, "-");
         EXPECT_TRUE(editor.isVisible());
         EXPECT_EQ(projectFile("Config.txt"), lines({"[Config]", "CMBR=1"}));
     }
-    EXPECT_EQ(dialogs->modalScreens(), QStringList(3, "frmConfig485"));
+    EXPECT_EQ(dialogs->modalScreens(), QStringList(4, "frmConfig485"));
+}
+
+TEST_F(frmConfig485Test, EnterSaves)
+{
+    writeProjectFile("Config.txt", {"[Config]"});
+    dialogs->onModal([](QDialog* d) { QTest::keyClick(d, Qt::Key_Return); });
+    openSerialSettings(&editor, false, "-");
+    EXPECT_NE(projectFile("Config.txt"), lines({"[Config]"}));
 }
 
 TEST_F(frmConfig485Test, SaveShowsTheEditorAgain)

@@ -272,21 +272,24 @@ TEST_F(frmPanelExtraTest, OtherModesHideTheSensorGroupButSaveItsKeys)
 TEST_F(frmPanelExtraTest, CancelWritesNothingAndNoKeyOpensHelp)
 {
     writeProjectFile("Config.txt", {"[Config]", "PYDL=60"});
-    for (const char* cancel : {"picCancel", "lblCanc"}) {
+    const std::function<void(QDialog*)> ways[] = {
+        [](QDialog* d) { click(d, "picCancel"); },
+        [](QDialog* d) { click(d, "lblCanc"); },
+        [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); },
+    };
+    for (const auto& way : ways) {
         editor.hide();
-        dialogs->onModal([cancel](QDialog* d) {
+        dialogs->onModal([&](QDialog* d) {
             click(d, "lblDefaults");
             QTest::keyClick(d, Qt::Key_F1);
-            QTest::keyClick(d, Qt::Key_Escape);
-            EXPECT_TRUE(d->isVisible());
-            click(d, cancel);
+            way(d);
         });
         openPanelExtra(&editor);
         EXPECT_TRUE(editor.isVisible());
         EXPECT_EQ(projectFile("Config.txt"), lines({"[Config]", "PYDL=60"}));
     }
     EXPECT_TRUE(program.opened().isEmpty());
-    EXPECT_EQ(dialogs->modalScreens(), QStringList(2, "frmPanelExtra"));
+    EXPECT_EQ(dialogs->modalScreens(), QStringList(3, "frmPanelExtra"));
 }
 
 TEST_F(frmPanelExtraTest, SaveShowsTheEditorAgain)

@@ -130,6 +130,18 @@ TEST_F(frmTempiFadeTest, ProjectWithoutTheKeysOpensOnTheValuesBeforeReading)
     EXPECT_EQ(slider(&dialog, "LLIN")->maximum(), 20);
 }
 
+// The levels are named by what they set, the graph's axis by the language file.
+TEST_F(frmTempiFadeTest, LevelsAndTheTimeAxisAreNamedInTheLanguageInUse)
+{
+    writeProjectFile("Config.txt", {"[Config]"});
+    frmTempiFade dialog;
+    const QStringList headings = {child<QLabel>(&dialog, "lblKeyLMP3")->text(),
+                                  child<QLabel>(&dialog, "lblKeyLLIN")->text(),
+                                  child<QLabel>(&dialog, "lblKeyLLI2")->text()};
+    EXPECT_EQ(headings, (QStringList{"spot", "line in", "line in 2"}));
+    EXPECT_EQ(child<QLabel>(&dialog, "lblTime")->text(), "time axis");
+}
+
 struct FadeReadCase {
     const char* name;
     QStringList entries;   // after [Config]
@@ -301,14 +313,13 @@ TEST_F(frmTempiFadeTest, CancelAndTheCloseBoxWriteNothing)
         [](QDialog* d) { click(d, "picCancel"); },
         [](QDialog* d) { click(d, "lblCanc"); },
         [](QDialog* d) { d->close(); },
+        [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); },
     };
     for (const auto& way : ways) {
         editor.hide();
         dialogs->onModal([&](QDialog* d) {
             QTest::keyClick(slider(d, "LMP3"), Qt::Key_PageUp);
             QTest::keyClick(d, Qt::Key_F1); // no help on this dialog
-            QTest::keyClick(d, Qt::Key_Escape);
-            EXPECT_TRUE(d->isVisible());
             way(d);
         });
         openFadeTimes(&editor);
@@ -316,7 +327,7 @@ TEST_F(frmTempiFadeTest, CancelAndTheCloseBoxWriteNothing)
         EXPECT_EQ(projectFile("Config.txt"), lines({"[Config]", "LMP3=3"}));
     }
     EXPECT_TRUE(program.opened().isEmpty());
-    EXPECT_EQ(dialogs->modalScreens(), QStringList(3, "frmTempiFade"));
+    EXPECT_EQ(dialogs->modalScreens(), QStringList(4, "frmTempiFade"));
 }
 
 TEST_F(frmTempiFadeTest, MissingConfigTxtIsCreatedOnceAndARemovedOneIsNotWritten)

@@ -132,6 +132,9 @@ TEST_P(WizardCreates, TheProjectFolderOfThePlayer)
     click(naming, "picGoOn");
 
     QStringList expected = QStringList{"Config.cfg", "Config.txt", QString(c.picture) + ".gif"} + c.databases;
+    // The editor, open on the new project, edits a working copy of the input associations.
+    if (PlayerModel::fromNumbers(p.type, p.config, p.mode).hasInputs())
+        expected << "tmpInputcfg.mdb";
     expected.sort();
     EXPECT_EQ(projectFiles("Shop-1"), expected);
     const QString templateName = PlayerModel::fromNumbers(p.type, p.config, p.mode).templateFileName();

@@ -30,17 +30,17 @@ protected:
         return id;
     }
 
-    ScheduleExportResult save(int mode, std::optional<bool> gather = std::nullopt)
+    OperationReport save(int mode, std::optional<bool> gather = std::nullopt)
     {
         ScheduleExportOptions options;
         options.projectFolder = projectFolder();
         options.form = PlayerModel(PlayerType::Replay, 0, mode).scheduleForm();
         host.answerYes = gather.value_or(false);
         host.questions.clear();
-        const ScheduleExportResult result = exportSchedule(db, options, host);
+        const OperationReport report = exportSchedule(db, options, host);
         questions += int(host.questions.size());
         EXPECT_TRUE(gather.has_value() || host.questions.isEmpty()) << "unexpected question";
-        return result;
+        return report;
     }
 
     QStringList savedSpots(const QString& fields = "FileName,FilePath,Alias")
@@ -65,16 +65,15 @@ TEST_F(ScheduleExportTest, OneScheduleForEveryDayGoesToPalinTxt)
     segment(0, QTime(23, 59), {"s1.mp3", "s2.mp3", "s3.mp3", "s4.mp3", "s5.mp3", "s6.mp3", "s7.mp3", "s8.mp3"});
     ASSERT_LT(first, second);
 
-    const ScheduleExportResult result = save(2, false);
+    const OperationReport report = save(2, false);
     const QByteArray eightSpots = "23:59\tFILE0004\t\tFILE0005\t\tFILE0006\t\tFILE0007\t\tFILE0008\t\tFILE0009\t\t"
                                   "FILE0010\t\tFILE0011\t";
     EXPECT_EQ(eightSpots.size(), 85);
     EXPECT_EQ(bytesOf(projectFile("PALIN.TXT")),
               "08:30\tFILE0002\t\tFILE0001\t\r\n"
               "08:30\tFILE0003\t\r\n" + eightSpots + "\r\n");
-    EXPECT_TRUE(result.unwrittenFiles.isEmpty());
-    EXPECT_TRUE(result.committed);
-    EXPECT_EQ(result.spotRows, 11);
+    EXPECT_EQ(report.status, OperationReport::Status::Done);
+    EXPECT_TRUE(report.problems.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(projectFile("1.pal")));
 }
 
@@ -137,14 +136,14 @@ TEST_F(ScheduleExportTest, SpotsAreRenumberedBeforeExport)
 TEST_F(ScheduleExportTest, AnEmptyScheduleWritesEmptyFilesAsksNothingAndIsSaved)
 {
     segment(2, QTime(8, 0)); // a segment without spots
-    const ScheduleExportResult result = save(3);
+    const OperationReport report = save(3);
     EXPECT_EQ(questions, 0);
     for (int day = 1; day <= 7; ++day) {
         const QString file = projectFile(QString::number(day) + ".pal");
         EXPECT_TRUE(QFileInfo::exists(file));
         EXPECT_EQ(QFileInfo(file).size(), 0);
     }
-    EXPECT_TRUE(result.committed);
+    EXPECT_EQ(report.status, OperationReport::Status::Done);
     EXPECT_EQ(rowsOf(savedDb(), "SELECT * FROM [HEAD]", "StartTime"), QStringList{"08:00:00"});
     EXPECT_TRUE(QFileInfo::exists(projectFile("Scheduler.htm")));
 }
@@ -173,10 +172,11 @@ TEST_F(ScheduleExportTest, GatheringCopiesEachFileOnceAndPointsTheSpotsAtTheProj
     segment(1, QTime(8, 0), {music + "|jingle.mp3", music + "|O'Brien's.mp3", project + "|local.mp3"});
     segment(4, QTime(8, 0), {music + "|jingle.mp3"});
 
-    const ScheduleExportResult result = save(3, true);
-    EXPECT_EQ(result.gathered, (QStringList{music + "jingle.mp3", music + "O'Brien's.mp3"}));
-    EXPECT_TRUE(result.notGathered.isEmpty());
-    EXPECT_TRUE(result.copyFailures.isEmpty());
+    const OperationReport report = save(3, true);
+    EXPECT_EQ(report.status, OperationReport::Status::Done);
+    EXPECT_TRUE(report.problems.isEmpty());
+    EXPECT_EQ(projectFiles().filter(".mp3"), (QStringList{"O'Brien's.mp3", "jingle.mp3", "local.mp3"}));
+    EXPECT_EQ(bytesOf(projectFile("jingle.mp3")), bytesOf(fixtureMp3("cbr128-plain.mp3")));
     EXPECT_EQ(dialogs->progressSteps(), 3) << "two files copied in one copy operation";
     EXPECT_EQ(bytesOf(projectFile("O'Brien's.mp3")), bytesOf(fixtureMp3("xing-vbr.mp3")));
     EXPECT_EQ(savedSpots("FileName,FilePath"), (QStringList{"jingle.mp3|" + project, "O'Brien's.mp3|" + project,
@@ -188,8 +188,8 @@ TEST_F(ScheduleExportTest, AnsweringNoLeavesEveryFileWhereItIs)
     const QString music = musicSubfolder("music");
     makeMp3(music, "jingle.mp3");
     segment(0, QTime(8, 0), {music + "|jingle.mp3"});
-    const ScheduleExportResult result = save(2, false);
-    EXPECT_TRUE(result.gatherAsked);
+    save(2, false);
+    EXPECT_EQ(questions, 1);
     EXPECT_FALSE(QFileInfo::exists(projectFile("jingle.mp3")));
     EXPECT_EQ(savedSpots("FilePath"), QStringList{music});
     EXPECT_EQ(dialogs->progressSteps(), 0);
@@ -212,9 +212,12 @@ TEST_F(ScheduleExportTest, GatheringNeverMakesTwoFilesOne)
     segment(0, QTime(8, 0), {a + "|spot.mp3", a + "|taken.mp3", a + "|twin.mp3"});
     segment(0, QTime(9, 0), {b + "|spot.mp3", b + "|SPOT.mp3"});
 
-    const ScheduleExportResult result = save(2, true);
+    const OperationReport report = save(2, true);
     const QString project = projectFolder() + "/";
-    EXPECT_EQ(result.notGathered, (QStringList{a + "taken.mp3", b + "spot.mp3", b + "SPOT.mp3"}));
+    EXPECT_EQ(report.status, OperationReport::Status::Incomplete);
+    EXPECT_EQ(report.problems, (QList<OperationProblem>{{OperationProblem::Kind::KeptInPlace, a + "taken.mp3", {}},
+                                                        {OperationProblem::Kind::KeptInPlace, b + "spot.mp3", {}},
+                                                        {OperationProblem::Kind::KeptInPlace, b + "SPOT.mp3", {}}}));
     EXPECT_EQ(bytesOf(projectFile("spot.mp3")), bytesOf(fixtureMp3("cbr128-plain.mp3")));
     EXPECT_EQ(bytesOf(projectFile("taken.mp3")), playedBefore);
     EXPECT_FALSE(QFileInfo::exists(projectFile("SPOT.mp3")));
@@ -231,9 +234,8 @@ TEST_F(ScheduleExportTest, FilesOfAReadBackProjectAreFoundInTheProjectFolder)
 {
     makeMp3(projectFolder(), "jingle.mp3");
     segment(0, QTime(8, 0), {"C:\\Music\\|jingle.mp3"});
-    const ScheduleExportResult result = save(2, true);
-    EXPECT_TRUE(result.copyFailures.isEmpty());
-    EXPECT_TRUE(result.notGathered.isEmpty());
+    const OperationReport report = save(2, true);
+    EXPECT_TRUE(report.problems.isEmpty());
     EXPECT_EQ(savedSpots("FileName,FilePath"), QStringList{"jingle.mp3|" + projectFolder() + "/"});
 }
 
@@ -247,8 +249,8 @@ TEST_F(ScheduleExportTest, NamesWithPatternOrListCharactersAreGatheredAsThemselv
     const qlonglong id = segment(0, QTime(8, 0));
     db.setSpot(0, id, 1, "Why?.mp3", music);
     db.setSpot(0, id, 2, "A|B.mp3", music);
-    const ScheduleExportResult result = save(2, true);
-    EXPECT_TRUE(result.copyFailures.isEmpty());
+    const OperationReport report = save(2, true);
+    EXPECT_TRUE(report.problems.isEmpty());
     EXPECT_EQ(projectFiles().filter(".mp3"), (QStringList{"A|B.mp3", "Why?.mp3"}));
     EXPECT_EQ(bytesOf(projectFile("A|B.mp3")), bytesOf(fixtureMp3("xing-vbr.mp3")));
     EXPECT_EQ(savedSpots("FileName,FilePath"), (QStringList{"Why?.mp3|" + projectFolder() + "/", "A|B.mp3|" + projectFolder() + "/"}));
@@ -259,13 +261,15 @@ TEST_F(ScheduleExportTest, AFailedCopyIsReportedAndTheSpotKeepsItsFolder)
     const QString music = musicSubfolder("music");
     makeMp3(music, "here.mp3");
     segment(0, QTime(8, 0), {music + "|gone.mp3", music + "|here.mp3"});
-    const ScheduleExportResult result = save(2, true);
-    ASSERT_EQ(result.copyFailures.size(), 1);
-    EXPECT_EQ(result.copyFailures[0].source, music + "gone.mp3");
-    EXPECT_EQ(result.gathered, QStringList{music + "here.mp3"});
+    const OperationReport report = save(2, true);
+    ASSERT_EQ(report.problems.size(), 1);
+    EXPECT_EQ(report.problems[0].kind, OperationProblem::Kind::NotCopied);
+    EXPECT_EQ(report.problems[0].file, music + "gone.mp3");
+    EXPECT_FALSE(report.problems[0].reason.isEmpty());
+    EXPECT_EQ(report.status, OperationReport::Status::Incomplete) << "saved, with a file missing";
+    EXPECT_EQ(bytesOf(projectFile("here.mp3")), bytesOf(fixtureMp3("cbr128-plain.mp3")));
     EXPECT_EQ(savedSpots("FileName,FilePath"),
               (QStringList{"gone.mp3|" + music, "here.mp3|" + projectFolder() + "/"}));
-    EXPECT_TRUE(result.committed);
 }
 
 TEST_F(ScheduleExportTest, ANameThatLeavesTheFolderIsNeverGathered)
@@ -273,8 +277,9 @@ TEST_F(ScheduleExportTest, ANameThatLeavesTheFolderIsNeverGathered)
     const QString music = musicSubfolder("music");
     makeMp3(music, "evil.mp3");
     segment(0, QTime(8, 0), {music + "sub|../evil.mp3"});
-    const ScheduleExportResult result = save(2, true);
-    EXPECT_EQ(result.notGathered, QStringList{music + "sub/../evil.mp3"});
+    const OperationReport report = save(2, true);
+    EXPECT_EQ(report.problems,
+              (QList<OperationProblem>{{OperationProblem::Kind::KeptInPlace, music + "sub/../evil.mp3", {}}}));
     EXPECT_FALSE(QFileInfo::exists(program.path("Projects/evil.mp3")));
     EXPECT_EQ(dialogs->progressSteps(), 0);
 }
@@ -284,8 +289,8 @@ TEST_F(ScheduleExportTest, AFailedCommitKeepsTheWorkingCopyAndSaysSo)
     segment(0, QTime(8, 0), {"a.mp3"});
     QFile::remove(savedDb());
     ASSERT_TRUE(QDir().mkdir(savedDb())); // a folder where the saved file should go
-    const ScheduleExportResult result = save(2, false);
-    EXPECT_FALSE(result.committed);
+    const OperationReport report = save(2, false);
+    EXPECT_EQ(report.status, OperationReport::Status::Failed);
     EXPECT_TRUE(QFileInfo(savedDb()).isDir());
     EXPECT_EQ(rowsOf(workingDb(), "SELECT * FROM [List]", "FileName,Alias"), QStringList{"a.mp3|FILE0001.mp3"});
 }
@@ -294,9 +299,10 @@ TEST_F(ScheduleExportTest, AFileThatCannotBeWrittenIsReported)
 {
     segment(0, QTime(8, 0), {"a.mp3"});
     ASSERT_TRUE(QDir().mkdir(projectFile("PALIN.TXT")));
-    const ScheduleExportResult result = save(2, false);
-    EXPECT_EQ(result.unwrittenFiles, QStringList{"PALIN.TXT"});
-    EXPECT_TRUE(result.committed);
+    const OperationReport report = save(2, false);
+    EXPECT_EQ(report.problems, (QList<OperationProblem>{{OperationProblem::Kind::NotWritten, "PALIN.TXT", {}}}));
+    EXPECT_EQ(report.status, OperationReport::Status::Incomplete) << "saved, without the file";
+    EXPECT_EQ(rowsOf(savedDb(), "SELECT * FROM [List]", "Alias"), QStringList{"FILE0001.mp3"});
 }
 
 TEST(ScheduleFileLines, RowsOfDaysTheModeDoesNotHaveGoNowhere)
@@ -318,13 +324,13 @@ TEST_F(ScheduleExportTest, AProjectsScheduleCanBeSavedWithoutTheEditor)
     ScheduleExportOptions options;
     options.projectFolder = projectFolder();
     options.form = PlayerModel(PlayerType::Replay, 0, 2).scheduleForm();
-    const ScheduleExportResult result = exportProjectSchedule(options, host);
-    EXPECT_TRUE(result.committed);
+    const OperationReport report = exportProjectSchedule(options, host);
+    EXPECT_EQ(report.status, OperationReport::Status::Done);
     EXPECT_EQ(bytesOf(projectFile("PALIN.TXT")), "06:30\tFILE0001\t\r\n");
     EXPECT_EQ(savedSpots(), QStringList{"a.mp3|/m/|FILE0001.mp3"});
     EXPECT_FALSE(QFileInfo::exists(workingDb()));
     options.projectFolder = program.path("Projects/None");
-    EXPECT_FALSE(exportProjectSchedule(options, host).committed);
+    EXPECT_EQ(exportProjectSchedule(options, host).status, OperationReport::Status::Failed);
 }
 
 } // namespace

@@ -70,8 +70,12 @@ protected:
             const QString code = "014" + QString::number(item).rightJustified(4, '0');
             lines << code + "=" + T(code);
         }
-        for (const char* code : {"50014", "70008", "9011017", "9011018", "9019001"})
+        for (const char* code : {"50014", "70008", "9011017", "9011018", "9019001", "9400001", "9400002", "9400003",
+                                 "9400004", "9400005", "9400006", "9400007", "9400009", "9400010",
+                                 "9400011", "9400012", "9400013", "9400014", "9400015", "9400016", "9400020",
+                                 "9400021"})
             lines << QString(code) + "=" + T(code);
+        lines << "9400008=T9400008 %1 %2"; // the overlap's two times
         lines << "[HelpFiles]" << "001=Guide.htm";
         program.writeFile("Language/Test.lan", (lines.join("\r\n") + "\r\n").toUtf8());
         AppSettings.LanguageFilePath = program.path("Language/Test.lan");

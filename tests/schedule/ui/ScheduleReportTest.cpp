@@ -17,16 +17,17 @@ protected:
         ASSERT_TRUE(db.openWorkingCopy(projectFolder()));
     }
 
-    void segment(int day, QTime time, const QStringList& files)
+    qlonglong segment(int day, QTime time, const QStringList& files)
     {
         const qlonglong id = db.AddSegmentRow(day, time);
         for (int i = 0; i < files.size(); ++i)
             db.setSpot(day, id, i + 1, files[i], "/m/");
+        return id;
     }
 
-    QStringList write(int mode)
+    QStringList write(int mode, const QList<ScheduleOverlap>& overlaps = {})
     {
-        const QString page = WriteScheduleReport(db.connection(), projectFolder(), PlayerModel(PlayerType::Replay, 0, mode).scheduleForm(), "Scheduler", T("0140029"));
+        const QString page = WriteScheduleReport(db.connection(), projectFolder(), PlayerModel(PlayerType::Replay, 0, mode).scheduleForm(), "Scheduler", T("0140029"), overlaps);
         EXPECT_EQ(page, projectFile("Scheduler.htm"));
         return readTextLines(page).value_or(QStringList());
     }
@@ -57,6 +58,21 @@ TEST_F(ScheduleReportTest, OneScheduleForEveryDayHasNoDayHeads)
     segment(0, QTime(0, 0), {"first.mp3", "second.mp3"});
     EXPECT_EQ(write(2), (QStringList{head, "<BR>", time("00.00"), "first.mp3<BR>", "second.mp3<BR>", time("23.59"),
                                      "late.mp3<BR>", "</BODY>", "</HTML>"}));
+}
+
+TEST_F(ScheduleReportTest, ASegmentThatRunsIntoTheNextIsListedWithBothTimes)
+{
+    const qlonglong late = segment(1, QTime(23, 58), {"long.mp3"});
+    const qlonglong first = segment(2, QTime(0, 0), {"e.mp3"});
+    const qlonglong noon = segment(2, QTime(12, 0), {"x.mp3"});
+    const QList<ScheduleOverlap> overlaps = {{1, late, QTime(23, 58), QTime(0, 1, 30), 90, 2, first, QTime(0, 0)},
+                                             {2, noon, QTime(12, 0), QTime(12, 0, 40), 10, 2, first, QTime(12, 0, 30)}};
+    const QString red = "<FONT COLOR='Red'>";
+    EXPECT_EQ(write(3, overlaps),
+              (QStringList{head, "<BR>", day(1), time("23.58"), "long.mp3<BR>",
+                           red + "T9400008 00.01.30 00.00 (T0140002)</FONT><BR>", day(2), time("00.00"), "e.mp3<BR>",
+                           time("12.00"), "x.mp3<BR>", red + "T9400008 12.00.40 12.00</FONT><BR>", "</BODY>", "</HTML>"}))
+        << "the next day is named when the next segment is on another day";
 }
 
 TEST_F(ScheduleReportTest, AnEmptyScheduleStillGetsItsPage)

@@ -1,146 +1,9 @@
 // The schedule editor driven headless through its widgets: layout per player, segments, start
 // times, spots, previews, report, save and cancel, with the database rows checked after each action.
 
-#include "ScheduleFixture.h"
-#include "support/ui/Windows.h"
-#include "app/ui/Widgets.h"
-#include "media/ui/Mp3FolderBrowser.h"
-#include "media/ui/PreviewChannel.h"
-#include "schedule/ui/frmPalinsesto.h"
-
-#include <QApplication>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPointer>
-#include <QTableView>
-#include <QTest>
-#include <QTimer>
-#include <QToolButton>
+#include "PalinsestoFixture.h"
 
 namespace {
-
-class FakeChannel : public PreviewChannel {
-public:
-    using PreviewChannel::PreviewChannel;
-    void Play(const QString& path) override { log->append(objectName() + " play " + path); }
-    void Stop() override { log->append(objectName() + " stop"); }
-    QStringList* log = nullptr;
-};
-
-class PalinsestoTest : public ScheduleFixture {
-protected:
-    void SetUp() override
-    {
-        ScheduleFixture::SetUp();
-        setPreviewChannelFactory([this](QObject* parent) {
-            auto* channel = new FakeChannel(parent);
-            channel->log = &previews;
-            return channel;
-        });
-        hub = new QWidget;
-        hub->setObjectName("frmPlayerConfig");
-        hub->show();
-    }
-    void TearDown() override
-    {
-        closeAllWindows();
-        setPreviewChannelFactory({});
-    }
-
-    frmPalinsesto* open(int type = 3, int mode = 2)
-    {
-        useProject(type, mode);
-        editor = openScheduleEditor(hub);
-        return editor;
-    }
-    // The editor as the user has it: shown, active, its first day loaded.
-    frmPalinsesto* openActive(int type = 3, int mode = 2)
-    {
-        open(type, mode);
-        QApplication::setActiveWindow(editor);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
-        return editor;
-    }
-
-    template <class W = QWidget> W* child(const QString& name)
-    {
-        W* widget = editor->findChild<W*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
-    void click(const QString& name) { child<QToolButton>(name)->click(); }
-    QToolButton* placeButton(const QString& name, int place) { return child<QToolButton>(name + "_" + QString::number(place)); }
-    QToolButton* arrow(int place, const char* which)
-    {
-        return child<QWidget>("UpDownFile_" + QString::number(place))->findChild<QToolButton*>(which);
-    }
-    QString text(const QString& name) { return child<QLabel>(name)->text(); }
-
-    QStringList segments() { return rowsOf(workingDb(), "SELECT * FROM [HEAD] ORDER BY [ID]", "NScheduler,StartTime"); }
-    QStringList spots(const QString& fields = "Pos,FileName")
-    {
-        return rowsOf(workingDb(), "SELECT * FROM [List] ORDER BY [IDSched],[Pos]", fields);
-    }
-
-    // Picks a file of the MP3 list and lets the panel analyse it.
-    void pick(const QString& name)
-    {
-        child<QTimer>("tmrInfoMp3")->setInterval(1);
-        auto* list = child<QListWidget>("filMp3");
-        list->clearSelection();
-        const auto found = list->findItems(name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << name.toStdString();
-        list->setCurrentItem(found.first());
-        QTRY_VERIFY(!child<QTimer>("tmrInfoMp3")->isActive());
-    }
-    void addSpot(int place, const QString& name)
-    {
-        pick(name);
-        placeButton("picAggiungiSpot", place)->click();
-    }
-
-    // What the place buttons offer: per place "a" add, "r" remove, "p" play, "s" stop, "u" up,
-    // "d" down, "-" nothing.
-    QStringList offered()
-    {
-        QStringList places;
-        for (int i = 0; i < kSpotPlaces; ++i) {
-            QString p;
-            if (!placeButton("picAggiungiSpot", i)->isHidden())
-                p += "a";
-            if (!placeButton("picRimuoviSpot", i)->isHidden())
-                p += "r";
-            if (!placeButton("picPlay", i)->isHidden())
-                p += "p";
-            if (!placeButton("picStop", i)->isHidden())
-                p += "s";
-            const bool arrows = !child<QWidget>("UpDownFile_" + QString::number(i))->isHidden();
-            if (arrows && !arrow(i, "up")->isHidden())
-                p += "u";
-            if (arrows && !arrow(i, "down")->isHidden())
-                p += "d";
-            places << (p.isEmpty() ? "-" : p);
-        }
-        return places;
-    }
-
-    void typeTime(const QString& box, const QString& typed)
-    {
-        auto* edit = child<QLineEdit>(box);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, typed);
-        child<QTableView>("grdSegmenti")->setFocus(); // leave the box
-    }
-
-    QPointer<QWidget> hub;
-    QPointer<frmPalinsesto> editor;
-    QStringList previews;
-    ScopedDialogs dialogs;
-};
 
 // ---- layout per player ----
 
@@ -164,7 +27,8 @@ TEST_P(PalinsestoLayoutTest, OpensLaidOutForThePlayerAndSavesItsScheduleFiles)
     makeMp3(musicFolder(), "jingle.mp3");
     open(c.type, c.mode);
     EXPECT_TRUE(hub->isHidden());
-    EXPECT_EQ(editor->windowTitle(), T("0140000"));
+    EXPECT_EQ(editor->windowTitle(), T("0140000") + "[*]");
+    EXPECT_FALSE(editor->isWindowModified());
     EXPECT_TRUE(QFileInfo::exists(workingDb()));
     EXPECT_EQ(editor->currentDay(), c.day);
     EXPECT_EQ(child<QWidget>("picFraDay")->isHidden(), !c.dayList);
@@ -239,12 +103,13 @@ TEST_F(PalinsestoTest, CancelLeavesTheSavedScheduleAsItWasAndRemovesTheWorkingCo
     click("picAggiungiSegmento");
     addSpot(0, "jingle.mp3");
     ASSERT_EQ(segments().size(), 2);
+    dialogs->answer(Answer::No); // discard the edits
     click("picAnnulla");
     EXPECT_TRUE(editor.isNull() || editor->isHidden());
     EXPECT_FALSE(hub->isHidden()) << "the player configuration editor comes back";
     EXPECT_EQ(bytesOf(savedDb()), saved);
     EXPECT_EQ(projectFiles(), QStringList{"scheduler.mdb"});
-    EXPECT_TRUE(dialogs->prompts().isEmpty());
+    EXPECT_EQ(dialogs->titles(), QStringList{T("9400010")});
 }
 
 // ---- segments ----
