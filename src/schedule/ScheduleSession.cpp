@@ -211,9 +211,10 @@ std::optional<ScheduleOverlap> ScheduleSession::overlapOf(qlonglong segment) con
 QHash<qlonglong, Duration> ScheduleSession::spotDurations(DurationCache& durations)
 {
     const QList<SpotRow> spots = m_db.spotsOfSegment(m_day, m_segment);
+    const CardRowSources sources(m_db.projectFolder());
     QStringList files;
     for (const SpotRow& spot : spots)
-        files << cardRowSource(m_db.projectFolder(), spot.alias, spot.filePath, spot.fileName);
+        files << sources.source(spot.alias, spot.filePath, spot.fileName);
     const QList<Duration> found = durations.durations(files);
     QHash<qlonglong, Duration> byId;
     for (qsizetype i = 0; i < spots.size(); ++i)

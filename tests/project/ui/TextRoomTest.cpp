@@ -186,11 +186,7 @@ protected:
 // Captions that lack room today in screens whose owners are fixing them, by language and
 // "screen: control". An entry that fits again fails the test too, so the list only shrinks.
 const QMap<QString, QStringList> kAwaitingRoom = {
-    {"English.lan",
-     {"frmPlayerConfig: lblConfig232bis", "frmPlayerConfig: lblConfigPorta485bis"}},
-    {"Italiano.lan",
-     {"frmPlayerConfig: fraFADE", "frmPlayerConfig: fraMICP", "frmPlayerConfig: lblConfig232bis",
-      "frmPlayerConfig: lblConfigPorta485bis", "frmPlayerConfig: optMICP_ContinuosPlay"}},
+    {"Italiano.lan", {"frmPlayerConfig: fraMICP"}},
 };
 
 TEST_F(TextRoomTest, EveryCaptionHasRoomInEveryLanguage)
