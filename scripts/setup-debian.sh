@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   sqlite3 xvfb xauth
   xdotool x11-utils openbox
-  mtools fusefat
+  mtools fusefat qt6-translations-l10n
   dbus-daemon
   librsvg2-bin appstream desktop-file-utils dpkg-dev file
 )

@@ -8,9 +8,12 @@
 #include "app/ProgramFolder.h"
 #include "app/TextFile.h"
 
-#include <QFileInfo>
-#include <QLocale>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <memory>
 
 namespace {
 
@@ -84,15 +87,31 @@ void InitLanguage()
 {
     const QString name = ReadIni(settingsFilePath(), "Config", "LanguageFile", "");
     AppSettings.LanguageFilePath = chosenLanguageFile(name);
-    if (!name.isEmpty()) {
-        QCoreApplication::processEvents();
-        return;
-    }
-    if (!QFileInfo::exists(AppSettings.LanguageFilePath)) {
+    if (name.isEmpty() && !QFileInfo::exists(AppSettings.LanguageFilePath)) {
         showWarning("Language file not found",
                     "Unable to locate the language file 'English.lan'\r\n"
                     "Copy the language file in the language directory\r\n"
                     "and start the configuration program");
         endProgram();
+        return;
     }
+    loadToolkitTexts();
+    if (!name.isEmpty())
+        QCoreApplication::processEvents();
+}
+
+void loadToolkitTexts()
+{
+    static std::unique_ptr<QTranslator> loaded;
+    if (loaded) {
+        QCoreApplication::removeTranslator(loaded.get());
+        loaded.reset();
+    }
+    const QString locale = GetString(kToolkitLocaleCode).trimmed();
+    if (locale.isEmpty())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QLocale(locale), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(translator.get()))
+        loaded = std::move(translator);
 }

@@ -61,7 +61,7 @@ public:
         setWindowTitle(title);
         setWindowModality(Qt::WindowModal);
         setMinimumDuration(300);
-        auto* button = new QPushButton(QObject::tr("Cancel"));
+        auto* button = new QPushButton(QProgressDialog::tr("Cancel")); // the toolkit's text, in the user's language
         button->setObjectName("cmdCancel");
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::NoFocus);

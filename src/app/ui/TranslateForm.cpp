@@ -11,7 +11,7 @@ namespace {
 bool hasCaptionPrefix(const QString& name)
 {
     const QString prefix = name.left(3);
-    return prefix == "fra" || prefix == "lbl" || prefix == "cmd" || prefix == "opt";
+    return prefix == "fra" || prefix == "lbl" || prefix == "cmd" || prefix == "opt" || prefix == "chk";
 }
 
 void setCaption(QWidget* control, const QString& text)

@@ -4,6 +4,7 @@
 #include "app/Version.h"
 #include "app/ui/Dialogs.h"
 #include "app/ui/Startup.h"
+#include "app/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -71,6 +72,7 @@ int main(int argc, char** argv)
         app.installEventFilter(new QuitWhenStarted(&app));
     else
         showWarningsInWindows();
+    WindowPlacement placement;
     setProcessCommandLine(arguments.join(' '));
     Main();
     return app.exec();

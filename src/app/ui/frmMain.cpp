@@ -38,7 +38,13 @@ frmMain::frmMain(QWidget* parent) : Screen("frmMain", parent)
 
     TranslateForm(this, kFormNumber);
     Project.PlayerType = 0;
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    // Back at the menu, the card chosen for the last project is forgotten, whichever way the user came.
     CardPath.clear();
+    Screen::showEvent(event);
 }
 
 void frmMain::NuovoProgetto()

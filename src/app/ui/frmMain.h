@@ -4,7 +4,8 @@
 class QToolButton;
 class ClickableLabel;
 
-// The main menu: new project, load a project, configuration, help, leave.
+// The main menu: new project, load a project, configuration, help, leave. Showing it forgets the
+// memory card chosen before.
 class frmMain : public Screen {
     Q_OBJECT
 public:
@@ -15,4 +16,7 @@ public:
     void Configurazione();
     void Esci();
     void Aiuto();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

@@ -11,10 +11,31 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+AnswerArea::AnswerArea(QWidget* parent) : QFrame(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setStyleSheet("AnswerArea { border: 2px solid transparent; border-radius: 4px; }"
+                  "AnswerArea:focus { border-color: palette(highlight); }");
+}
+
 void AnswerArea::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit clicked();
+}
+
+void AnswerArea::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->accept();
+        emit clicked();
+        return;
+    default:
+        QFrame::keyPressEvent(event);
+    }
 }
 
 frmSiNo::frmSiNo(QWidget* parent) : QDialog(parent)
@@ -46,6 +67,7 @@ frmSiNo::frmSiNo(QWidget* parent) : QDialog(parent)
     m_lblNo->setText(GetString("0050021"));
     if (m_lblYes->text().isEmpty()) m_lblYes->setText("Y");
     if (m_lblNo->text().isEmpty()) m_lblNo->setText("N");
+    m_cmdSi->setFocus();
 }
 
 void frmSiNo::wireAnswer(AnswerArea* area, QToolButton* picture, ClickableLabel* label, int result)
@@ -95,14 +117,12 @@ void frmSiNo::answer(int result)
 
 void frmSiNo::keyPressEvent(QKeyEvent* event)
 {
-    // Enter confirms a notice; a question needs a click. Escape gives the third answer, which goes
-    // back. No other key acts.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (m_cmdNo->isHidden())
-            answer(1);
-    } else if (event->key() == Qt::Key_Escape && !m_cmdAnnulla->isHidden()) {
-        answer(3);
-    }
+    // The focused side takes Enter and Space itself; Enter reaching the dialog answers the default,
+    // Yes. Escape gives the third answer when there is one, else No (a notice: OK).
+    if (event->key() == Qt::Key_Escape)
+        answer(!m_cmdAnnulla->isHidden() ? 3 : m_cmdNo->isHidden() ? 1 : 2);
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        answer(1);
     event->accept();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// The program's own message dialog: a yes/no question, or a notice with one button.
+// The program's own message dialog: a yes/no question, a notice with one button, or a question with
+// a third answer. Yes (or OK) has the focus when it opens; Tab moves it, Enter or Space answers the
+// focused side, Escape gives the third answer, else No (a notice: OK).
 
 #include "app/Operation.h"
 
@@ -11,14 +13,16 @@ class QLabel;
 class QToolButton;
 
 // An answer of the dialog: the whole area (picture, label and the space around them) answers a click.
+// It takes the focus by Tab, shows it with a frame, and answers Space, Enter and Return.
 class AnswerArea : public QFrame {
     Q_OBJECT
 public:
-    using QFrame::QFrame;
+    explicit AnswerArea(QWidget* parent = nullptr);
 signals:
     void clicked();
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class frmSiNo : public QDialog {

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -23,20 +22,6 @@ void WizardScreen::handOver(const ScreenRef& next)
 }
 
 ScreenRef WizardScreen::closeBoxTarget() const { return mainMenuScreen(); }
-
-QHBoxLayout* WizardScreen::makeNavigationBar(const QString& backTag, const QString& onTag)
-{
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(makePictureButton(this, "picGoBack", {}, {}, 32));
-    bar->addWidget(makeButtonLabel(this, "lblIndietro", "Back", backTag));
-    bar->addStretch();
-    bar->addWidget(makePictureButton(this, "picHelp", {}, {}, 28));
-    bar->addStretch();
-    bar->addWidget(makeButtonLabel(this, "lblOn", "Next", onTag));
-    bar->addWidget(makePictureButton(this, "picGoOn", {}, {}, 32));
-    wireNavigationBar();
-    return bar;
-}
 
 void WizardScreen::wireNavigationBar()
 {
@@ -88,14 +73,6 @@ ScreenRef typeChoiceScreen()
         typeChoice->frmDaMostrare = mainMenuScreen();
         return typeChoice;
     }));
-}
-
-QLabel* makeWizardHeading(QWidget* parent, const QString& objectName, const QString& caption, const QString& tag)
-{
-    auto* label = makeHeading(parent, objectName, caption, tag);
-    label->setWordWrap(true);
-    enlargeWizardHeading(label);
-    return label;
 }
 
 void enlargeWizardHeading(QLabel* heading) { scaleFont(heading, 1.15); }

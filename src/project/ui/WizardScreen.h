@@ -4,7 +4,6 @@
 
 #include "app/ui/Screen.h"
 
-class QHBoxLayout;
 class QLabel;
 
 class WizardScreen : public Screen {
@@ -22,9 +21,8 @@ protected:
     // The screen the close box leads to; the main menu unless a screen says otherwise.
     virtual ScreenRef closeBoxTarget() const;
 
-    // picGoBack/lblIndietro, picHelp, picGoOn/lblOn, wired to Back, help and GoOn.
-    QHBoxLayout* makeNavigationBar(const QString& backTag, const QString& onTag);
-    // The same for the bar of a screen's form: its icons and wiring.
+    // The icons and wiring of the form's bar: picGoBack/lblIndietro, picHelp, picGoOn/lblOn, wired
+    // to Back, help and GoOn.
     void wireNavigationBar();
 
     void setEscapeGoesBack(bool on) { m_escapeGoesBack = on; }
@@ -53,7 +51,5 @@ template <class T> ScreenRef freshWizardStep()
     }));
 }
 
-// A heading label in the wizard's style.
-QLabel* makeWizardHeading(QWidget* parent, const QString& objectName, const QString& caption, const QString& tag);
 // The wizard's heading size for the bold, word-wrapped heading of a form.
 void enlargeWizardHeading(QLabel* heading);

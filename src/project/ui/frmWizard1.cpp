@@ -55,19 +55,16 @@ void TypePicture::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space:
         emit clicked();
         break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit clicked();
+        event->ignore(); // the screen takes it on: Go on
+        return;
     default:
-        QLabel::keyPressEvent(event); // Enter reaches the screen: Go on
+        QLabel::keyPressEvent(event);
         return;
     }
     event->accept();
-}
-
-void TypePicture::focusInEvent(QFocusEvent* event)
-{
-    QLabel::focusInEvent(event);
-    // Tabbing onto a picture chooses it; the focus coming back with its window changes nothing.
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
-        emit clicked();
 }
 
 void TypePicture::mouseReleaseEvent(QMouseEvent* event)
@@ -123,6 +120,8 @@ void frmWizard1::SelectType(const QString& pictureName)
     for (const TypeChoice& t : m_types) {
         const bool chosen = t.picture->objectName() == pictureName;
         t.mark->setVisible(chosen);
+        // Only the chosen picture is in the Tab chain, so Tab goes on to the buttons.
+        t.picture->setFocusPolicy(chosen ? Qt::StrongFocus : Qt::ClickFocus);
         if (chosen && !t.picture->hasFocus())
             t.picture->setFocus(Qt::OtherFocusReason);
     }

@@ -7,8 +7,9 @@
 
 class QFrame;
 
-// A picture that reports single and double clicks. It takes the keyboard focus like a radio
-// button: Tab onto a picture or an arrow key chooses it, Space chooses the focused one.
+// A picture that reports single and double clicks. The pictures take the keyboard focus like radio
+// buttons: Tab reaches the chosen one, an arrow key chooses the one beside it, Space chooses the
+// focused one and Enter chooses it and goes on.
 class TypePicture : public QLabel {
     Q_OBJECT
 public:
@@ -21,7 +22,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
 };
 
 class frmWizard1 : public WizardScreen {

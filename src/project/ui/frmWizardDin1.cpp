@@ -45,6 +45,11 @@ frmWizardDin1::frmWizardDin1(QWidget* parent) : WizardScreen("frmWizardDin1", pa
     }
 
     TranslateForm(this, kFormNumber);
+    // The label beside an option shows its text; the option's own caption is only its name.
+    for (int i = 0; i < 4; ++i) {
+        rows[i].first->setAccessibleName(rows[i].second->text());
+        rows[i].first->setText({});
+    }
     m_optDinPlayer[0]->setChecked(true);
 }
 

@@ -7,11 +7,12 @@
 #include "app/ui/Widgets.h"
 #include "project/ui/frmRichiestaNomeForm.h"
 
+#include "ui_frmWizardModes.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QGridLayout>
+#include <QEvent>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -30,42 +31,32 @@ frmWizardMode::frmWizardMode(const QString& objectName, int formNumber, const QS
     BusyCursor busy;
     Project.PlayerConfig = 0;
     Project.PlayerMode = 1;
+    Ui::frmWizardMode ui;
+    ui.setupUi(this);
+    setObjectName(objectName);
     setWindowTitle(playerName + " Player");
+    ui.lblSelectType->setText("Select the operating mode of the " + playerName + " player");
+    enlargeWizardHeading(ui.lblSelectType);
+    wireNavigationBar();
 
-    for (const ListDefinition& definition : lists) {
-        auto* list = new QComboBox(this);
-        list->setObjectName(definition.name);
-        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        m_lists.append(list);
-    }
-
+    for (const ListDefinition& definition : lists)
+        m_lists.append(findChild<QComboBox*>(definition.name));
+    for (QComboBox* list : {ui.cmbOrario, ui.cmbPlaylist})
+        if (!m_lists.contains(list))
+            delete list; // the player has no such list
     auto* group = new QButtonGroup(this);
-    auto* grid = new QGridLayout;
-    grid->setVerticalSpacing(14);
-    grid->setColumnStretch(1, 1);
-    int row = 0;
-    for (const OptionDefinition& definition : options) {
-        auto* button = new QRadioButton(definition.caption, this);
+    QRadioButton* const rows[] = {ui.optInputs, ui.optScheduled, ui.optPlaylist};
+    for (qsizetype row = 0; row < options.size(); ++row) {
+        const OptionDefinition& definition = options[row];
+        QRadioButton* button = rows[row];
         button->setObjectName(optionName);
         setIndex(button, definition.index);
-        setTag(button, definition.tag);
         group->addButton(button);
         QComboBox* list = definition.list >= 0 ? m_lists[definition.list] : nullptr;
-        m_options.append({button, definition.mode, list});
-        grid->addWidget(button, row, 0);
         if (list)
-            grid->addWidget(list, row, 1, Qt::AlignLeft);
-        ++row;
+            list->installEventFilter(this);
+        m_options.append({button, definition.mode, list});
     }
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 12);
-    layout->addWidget(makeWizardHeading(this, "lblSelectType", "Select the operating mode of the " + playerName + " player", "6"));
-    layout->addSpacing(12);
-    layout->addLayout(grid);
-    layout->addStretch();
-    layout->addLayout(makeNavigationBar("5", "4"));
-    resize(560, 300);
 
     TranslateForm(this, formNumber);
     for (qsizetype l = 0; l < lists.size(); ++l) {
@@ -88,6 +79,17 @@ frmWizardMode::frmWizardMode(const QString& objectName, int formNumber, const QS
             });
     }
     m_options.first().button->setChecked(true);
+}
+
+bool frmWizardMode::eventFilter(QObject* watched, QEvent* event)
+{
+    // A list stays disabled until its option is chosen; a click on it chooses the option, and the
+    // list, now enabled, takes the click and opens.
+    if (event->type() == QEvent::MouseButtonPress)
+        for (const Option& option : m_options)
+            if (watched == option.list && !option.list->isEnabled())
+                option.button->setChecked(true);
+    return WizardScreen::eventFilter(watched, event);
 }
 
 void frmWizardMode::selectOption(const Option& option)
@@ -142,15 +144,13 @@ void frmWizardMode::Back()
 }
 
 frmWizardReplay1::frmWizardReplay1(QWidget* parent)
-    : frmWizardMode("frmWizardReplay1", 13, "Replay", "optReplay",
-                    {{1, "1", "Inputs", 1, -1}, {11, "2", "Scheduled", 0, 0}, {21, "3", "Playlist", 0, 1}},
+    : frmWizardMode("frmWizardReplay1", 13, "Replay", "optReplay", {{1, 1, -1}, {11, 0, 0}, {21, 0, 1}},
                     {{"cmbOrario", "0130007", 2, 2}, {"cmbPlaylist", "0130009", 4, 6}}, parent)
 {
 }
 
 frmWizardPanel1::frmWizardPanel1(QWidget* parent)
-    : frmWizardMode("frmWizardPanel1", 16, "Panel", "optPanel",
-                    {{1, "1", "Inputs", 1, -1}, {2, "2", "Scheduled", 2, -1}, {21, "3", "Playlist", 0, 0}},
+    : frmWizardMode("frmWizardPanel1", 16, "Panel", "optPanel", {{1, 1, -1}, {2, 2, -1}, {21, 0, 0}},
                     {{"cmbPlaylist", "0160007", 4, 4}}, parent)
 {
 }

@@ -1,6 +1,7 @@
 #pragma once
 // New-project wizard, second step for Replay and Panel players: the operating mode. Both screens
-// offer "Inputs", "Scheduled" and "Playlist"; a list beside an option names the exact mode.
+// offer "Inputs", "Scheduled" and "Playlist" (one form, frmWizardModes.ui); a list beside an option
+// names the exact mode. A list is enabled with its option; a click on it chooses that option.
 
 #include "project/ui/WizardScreen.h"
 
@@ -17,20 +18,20 @@ public:
 
 protected:
     struct ListDefinition {
-        const char* name;      // "cmbOrario", "cmbPlaylist"
+        const char* name;      // the form's "cmbOrario" or "cmbPlaylist"
         const char* firstCode; // language code of the first entry
         int firstMode;         // mode of the first entry; the next entries count on
         int entries;
     };
+    // "Inputs", "Scheduled" and "Playlist", in the form's order.
     struct OptionDefinition {
         int index;             // the option's array index
-        const char* tag;
-        const char* caption;
         int mode;              // the option's own mode, or 0 when its list names it
         int list;              // index into the lists, or -1
     };
     frmWizardMode(const QString& objectName, int formNumber, const QString& playerName, const QString& optionName,
                   const QList<OptionDefinition>& options, const QList<ListDefinition>& lists, QWidget* parent);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A fresh copy of this screen, for the naming screen's Back.
     virtual ScreenRef reopened() const = 0;
 

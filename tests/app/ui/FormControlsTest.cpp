@@ -16,6 +16,7 @@
 #include "project/ui/frmSalva.h"
 #include "project/ui/frmWizard1.h"
 #include "project/ui/frmWizardDin1.h"
+#include "project/ui/frmWizardModes.h"
 #include "support/ui/ScriptedDialogs.h"
 #include "support/TestProgram.h"
 
@@ -113,6 +114,14 @@ std::vector<FormControls> formScreens()
           "ClickableLabel lblOpt_2 9 #2", "QRadioButton optDinPlayer_3 4 #3", "ClickableLabel lblOpt_3 4 #3",
           "QToolButton picGoBack", "ClickableLabel lblIndietro 6", "QToolButton picHelp", "ClickableLabel lblOn 5",
           "QToolButton picGoOn"}},
+        {"frmWizardReplay1", [] { return new frmWizardReplay1; },
+         {"QLabel lblSelectType 6", "QRadioButton optReplay_1 1 #1", "QRadioButton optReplay_11 2 #11",
+          "QComboBox cmbOrario", "QRadioButton optReplay_21 3 #21", "QComboBox cmbPlaylist", "QToolButton picGoBack",
+          "ClickableLabel lblIndietro 5", "QToolButton picHelp", "ClickableLabel lblOn 4", "QToolButton picGoOn"}},
+        {"frmWizardPanel1", [] { return new frmWizardPanel1; },
+         {"QLabel lblSelectType 6", "QRadioButton optPanel_1 1 #1", "QRadioButton optPanel_2 2 #2",
+          "QRadioButton optPanel_21 3 #21", "QComboBox cmbPlaylist", "QToolButton picGoBack",
+          "ClickableLabel lblIndietro 5", "QToolButton picHelp", "ClickableLabel lblOn 4", "QToolButton picGoOn"}},
         {"frmPanelExtra", [] { return new frmPanelExtra; },
          {"QLabel lblDescrizione_1 1 #1", "QComboBox cmbOMON", "QCheckBox chkPonte 4", "QLabel lblDescrizione_2 93 #2",
           "QComboBox cmbMomd", "QFrame picIR", "QLabel lblParametriIR 12", "QLabel lblDescrizione_3 5 #3",

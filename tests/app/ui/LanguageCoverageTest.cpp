@@ -103,7 +103,8 @@ QSet<QString> captionCodesOfScreens()
         for (QWidget* control : form->findChildren<QWidget*>()) {
             const QString tag = tagOf(control);
             const QString prefix = control->objectName().left(3);
-            if (!tag.isEmpty() && (prefix == "lbl" || prefix == "cmd" || prefix == "opt" || prefix == "fra"))
+            const bool translated = QStringList{"lbl", "cmd", "opt", "fra", "chk"}.contains(prefix);
+            if (!tag.isEmpty() && translated)
                 codes << group + PadWithZeros(tag, 4);
         }
     }

@@ -172,7 +172,7 @@ TEST_F(LanguageTest, TranslateFormUsesPrefixAndPaddedTag)
     TranslateForm(&form, 10);
     EXPECT_EQ(label->text(), "Label seven");
     EXPECT_EQ(option->text(), "Option twelve");
-    EXPECT_EQ(check->text(), "c");
+    EXPECT_EQ(check->text(), "Check three");
     EXPECT_EQ(frame->title(), "Frame four");
     EXPECT_EQ(command->text(), "Command five");
     EXPECT_EQ(untagged->text(), "u");

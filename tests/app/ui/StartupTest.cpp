@@ -137,10 +137,26 @@ TEST_F(StartupTest, MainMenuLoadResetsTypeAndCardAndTranslates)
     CardPath = "/media/card/";
     AppSettings.LanguageFilePath = program.path("Language/English.lan");
     frmMain menu;
+    menu.show();
     EXPECT_EQ(Project.PlayerType, 0);
     EXPECT_EQ(CardPath, "");
     EXPECT_EQ(menu.windowTitle(), "Main menu");
     EXPECT_EQ(menu.findChild<QLabel*>("lblNuovoProgetto")->text(), "New project");
+}
+
+// The menu hides while a new project is made; the card chosen for that project is forgotten when
+// the menu comes back, as when a fresh menu is made.
+TEST_F(StartupTest, TheCardIsForgottenWhenTheHiddenMenuComesBack)
+{
+    AppSettings.LanguageFilePath = program.path("Language/English.lan");
+    frmMain menu;
+    menu.show();
+    menu.hide();
+    Project.PlayerType = 3;
+    CardPath = "/media/card/";
+    menu.show();
+    EXPECT_EQ(CardPath, "");
+    EXPECT_EQ(Project.PlayerType, 3) << "the type chosen last stays for the next new project";
 }
 
 TEST_F(StartupTest, MenuActions)

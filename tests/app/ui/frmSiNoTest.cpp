@@ -4,6 +4,7 @@
 #include "support/TestProgram.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -58,21 +59,73 @@ TEST_F(frmSiNoTest, EachPartOfAnAnswerAreaAnswers)
     }
 }
 
-TEST_F(frmSiNoTest, EnterConfirmsANoticeButNotAQuestion)
+// Keys go where the keyboard sends them: to the focused control of the active dialog.
+void press(frmSiNo& dialog, Qt::Key key)
+{
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, key);
+}
+
+TEST_F(frmSiNoTest, KeyboardAloneAnswers)
+{
+    struct Case {
+        bool notice;
+        QList<Qt::Key> keys;
+        int result;
+    };
+    const Case cases[] = {
+        {false, {Qt::Key_Return}, 1},          // Yes is the default
+        {false, {Qt::Key_Enter}, 1},
+        {false, {Qt::Key_Escape}, 2},
+        {false, {Qt::Key_Space}, 1},
+        {false, {Qt::Key_Tab, Qt::Key_Space}, 2},
+        {false, {Qt::Key_Tab, Qt::Key_Return}, 2}, // Enter answers the focused side
+        {false, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}, 1},
+        {false, {Qt::Key_A}, 0},
+        {true, {Qt::Key_Return}, 1},
+        {true, {Qt::Key_Escape}, 1},
+        {true, {Qt::Key_Tab, Qt::Key_Space}, 1},
+    };
+    for (const Case& c : cases) {
+        frmSiNo dialog;
+        if (c.notice)
+            dialog.MostraSoloOk("OK");
+        const int result = runModal(dialog, [&](frmSiNo& d) {
+            for (Qt::Key key : c.keys)
+                if (d.isVisible())
+                    press(d, key);
+        });
+        EXPECT_EQ(result, c.result) << (c.notice ? "notice " : "question ") << c.keys.size() << " keys, first "
+                                    << c.keys.first();
+    }
+}
+
+TEST_F(frmSiNoTest, TheFocusedAnswerShowsItsFrame)
+{
+    frmSiNo dialog;
+    runModal(dialog, [](frmSiNo& d) {
+        QWidget* yes = d.findChild<QWidget*>("cmdSi");
+        QWidget* no = d.findChild<QWidget*>("cmdNo");
+        press(d, Qt::Key_Shift); // activates the dialog, answers nothing
+        ASSERT_TRUE(yes->hasFocus());
+        const QImage focusedYes = yes->grab().toImage();
+        const QImage plainNo = no->grab().toImage();
+        press(d, Qt::Key_Tab);
+        ASSERT_TRUE(no->hasFocus());
+        EXPECT_NE(yes->grab().toImage(), focusedYes);
+        EXPECT_NE(no->grab().toImage(), plainNo);
+    });
+}
+
+TEST_F(frmSiNoTest, ANoticeShowsItsOneButton)
 {
     frmSiNo notice;
     notice.MostraSoloOk("OK");
-    EXPECT_EQ(runModal(notice, [](frmSiNo& d) { QTest::keyClick(&d, Qt::Key_Return); }), 1);
     EXPECT_TRUE(notice.findChild<QWidget*>("cmdNo")->isHidden());
     EXPECT_EQ(notice.findChild<QLabel*>("lblYes")->text(), "OK");
-
-    frmSiNo question;
-    EXPECT_EQ(runModal(question, [](frmSiNo& d) {
-                  QTest::keyClick(&d, Qt::Key_Return);
-                  QTest::keyClick(&d, Qt::Key_Escape);
-                  EXPECT_TRUE(d.isVisible());
-              }),
-              0);
 }
 
 TEST_F(frmSiNoTest, TheRealServiceShowsTheDialogAndSetsDialogResult)

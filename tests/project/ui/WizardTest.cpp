@@ -21,6 +21,7 @@
 #include <QLockFile>
 #include <QRadioButton>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -321,21 +322,68 @@ TEST_F(WizardTest, TypeChoiceOpensWithTheFocusOnTheChosenTypeAndArrowsMoveIt)
     EXPECT_FALSE(child(wizard, "shaPanel")->isVisible());
 }
 
-TEST_F(WizardTest, KeyboardAloneReachesTheNamingScreen)
+struct KeyboardCase {
+    const char* step;     // the second step's screen, or empty for Security
+    QList<Qt::Key> onTypeChoice;
+    QList<Qt::Key> onStep;
+    Player expected;
+};
+
+class WizardByKeyboard : public WizardTest, public ::testing::WithParamInterface<KeyboardCase> {};
+
+TEST_P(WizardByKeyboard, ReachesTheNamingScreenAndCreatesTheProject)
 {
-    QWidget* wizard = startNewProject(); // Security preselected
-    press(wizard, Qt::Key_Right);
-    press(wizard, Qt::Key_Right); // Replay
-    press(wizard, Qt::Key_Return);
-    QWidget* replay = shown("frmWizardReplay1");
-    ASSERT_NE(replay, nullptr);
-    EXPECT_EQ(Project.PlayerType, 3);
-    EXPECT_EQ(focusedIn(replay)->objectName(), "optReplay_1");
-    press(replay, Qt::Key_Down); // radio buttons step with the arrows
-    EXPECT_TRUE(child<QRadioButton>(replay, "optReplay_11")->isChecked());
-    press(replay, Qt::Key_Enter);
-    EXPECT_EQ(Project.PlayerMode, 2);
-    EXPECT_NE(shown("frmRichiestaNomeForm"), nullptr);
+    const KeyboardCase& c = GetParam();
+    ScopedDialogs dialogs;
+    dialogs->lenient(); // the editor's notices about the new project
+    menu = new frmMain;
+    menu->show();
+    press(menu, Qt::Key_Space); // the first entry, New project, has the focus
+    QWidget* wizard = shown("frmWizard1");
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(focusedIn(wizard)->objectName(), "picSecurity");
+    for (Qt::Key key : c.onTypeChoice)
+        press(wizard, key);
+    if (*c.step) {
+        QWidget* step = shown(c.step);
+        ASSERT_NE(step, nullptr);
+        for (Qt::Key key : c.onStep)
+            press(step, key);
+    }
+    QWidget* naming = shown("frmRichiestaNomeForm");
+    ASSERT_NE(naming, nullptr);
+    EXPECT_EQ(Project.PlayerType, c.expected.type);
+    EXPECT_EQ(Project.PlayerConfig, c.expected.config);
+    EXPECT_EQ(Project.PlayerMode, c.expected.mode);
+    QTest::keyClicks(focusedIn(naming), "Keys");
+    press(naming, Qt::Key_Return);
+    EXPECT_TRUE(QFileInfo::exists(projectPath("Keys", "Config.cfg")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, WizardByKeyboard,
+    ::testing::Values(
+        KeyboardCase{"", {Qt::Key_Return}, {}, {1, 0, 0}},
+        // Tab leaves the pictures for the buttons; Backtab comes back to the chosen picture only.
+        KeyboardCase{"", {Qt::Key_Right, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Left, Qt::Key_Space, Qt::Key_Enter},
+                     {}, {1, 0, 0}},
+        KeyboardCase{"frmWizardDin1", {Qt::Key_Down, Qt::Key_Return}, {Qt::Key_Down, Qt::Key_Return}, {2, 3, 0}},
+        KeyboardCase{"frmWizardReplay1", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Return},
+                     {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return}, {3, 0, 3}},
+        KeyboardCase{"frmWizardPanel1", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Enter},
+                     {Qt::Key_Down, Qt::Key_Down, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter}, {4, 0, 6}}),
+    [](const ::testing::TestParamInfo<KeyboardCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(WizardTest, TabFromTheChosenPictureGoesToTheButtonsWithoutChoosingAnotherType)
+{
+    Project.PlayerType = 2;
+    frmWizard1 typeChoice;
+    typeChoice.show();
+    press(&typeChoice, Qt::Key_Tab);
+    EXPECT_EQ(focusedIn(&typeChoice)->objectName(), "picGoBack");
+    EXPECT_EQ(Project.PlayerName, "Din");
+    press(&typeChoice, Qt::Key_Backtab);
+    EXPECT_EQ(focusedIn(&typeChoice)->objectName(), "picDin");
 }
 
 TEST_F(WizardTest, EnterOnAFocusedButtonPressesThatButton)
@@ -494,6 +542,25 @@ TEST_F(WizardTest, ChoosingAListEntrySelectsItsOption)
     click(replay, "optReplay_1");
     EXPECT_EQ(Project.PlayerMode, 1);
     EXPECT_FALSE(child(replay, "cmbPlaylist")->isEnabled());
+}
+
+TEST_F(WizardTest, AClickOnAListWhoseOptionIsNotChosenChoosesIt)
+{
+    for (const char* screen : {"frmWizardReplay1", "frmWizardPanel1"}) {
+        SCOPED_TRACE(screen);
+        std::unique_ptr<frmWizardMode> step(QString(screen) == "frmWizardReplay1"
+                                                ? static_cast<frmWizardMode*>(new frmWizardReplay1)
+                                                : new frmWizardPanel1);
+        step->show();
+        auto* list = child<QComboBox>(step.get(), "cmbPlaylist");
+        ASSERT_FALSE(list->isEnabled());
+        QTest::mouseClick(list, Qt::LeftButton);
+        list->hidePopup(); // the click opened the list
+        EXPECT_TRUE(list->isEnabled());
+        EXPECT_TRUE(child<QRadioButton>(step.get(), QString(screen) == "frmWizardReplay1" ? "optReplay_21" : "optPanel_21")
+                        ->isChecked());
+        EXPECT_EQ(Project.PlayerMode, 4);
+    }
 }
 
 TEST_F(WizardTest, ModeStepsGoBackOnEscapeAndToTheMenuOnTheirCloseBox)
