@@ -16,16 +16,6 @@ Prompt Prompt::question(const QString& caption, const QString& text, TextTone to
     return prompt;
 }
 
-Prompt Prompt::choice(const QString& caption, const QString& text, const QString& yesText, const QString& noText,
-                      const QString& cancelText)
-{
-    Prompt prompt = question(caption, text);
-    prompt.yesText = yesText;
-    prompt.noText = noText;
-    prompt.cancelText = cancelText;
-    return prompt;
-}
-
 Prompt Prompt::notice(const QString& caption, const QString& text, const QString& okText, TextTone tone)
 {
     Prompt prompt = question(caption, text, tone);

@@ -44,14 +44,10 @@ struct Prompt {
                                            // (Yes, No, Cancel); empty = the toolkit's
     QString startFolder;                   // pickers
     QString filter;                        // PickOpenFile, e.g. "Playlists (*.m3u *.txt)"
-    // A question with three answers: the captions of Yes, No and Cancel (empty: yes and no).
-    QString yesText, noText, cancelText;
 
     static Prompt question(const QString& caption, const QString& text, TextTone tone = TextTone::Normal);
     static Prompt notice(const QString& caption, const QString& text, const QString& okText,
                          TextTone tone = TextTone::Normal);
-    static Prompt choice(const QString& caption, const QString& text, const QString& yesText, const QString& noText,
-                         const QString& cancelText);
     static Prompt messageBox(MessageIcon icon, MessageButtons buttons, const QString& title, const QString& text,
                              Answer defaultAnswer = Answer::None);
 };

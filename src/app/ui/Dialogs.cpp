@@ -1,6 +1,7 @@
 #include "app/ui/Dialogs.h"
 
 #include "app/AppState.h"
+#include "app/Language.h"
 #include "app/ui/frmSiNo.h"
 
 #include <QApplication>
@@ -146,11 +147,7 @@ public:
         dialog.setNotaTone(prompt.tone);
         if (prompt.kind == Prompt::Kind::Notice)
             dialog.MostraSoloOk(prompt.okText);
-        else if (!prompt.cancelText.isEmpty())
-            dialog.showThreeAnswers(prompt.yesText, prompt.noText, prompt.cancelText);
         dialog.exec();
-        if (dialog.result() == 3)
-            return Answer::Cancel;
         return dialog.result() == 1 ? (prompt.kind == Prompt::Kind::Notice ? Answer::Ok : Answer::Yes) : Answer::No;
     }
 
@@ -226,10 +223,18 @@ int askSiNo(QWidget* owner, const QString& caption, const QString& note, TextTon
     return DialogResult;
 }
 
-Answer askChoice(QWidget* owner, const QString& caption, const QString& note, const QString& yesText,
-                 const QString& noText, const QString& cancelText)
+UnsavedChoice askAboutUnsavedChanges(QWidget* owner, const QString& text, const QString& discardText,
+                                     const QString& backText)
 {
-    return dialogs().ask(owner, Prompt::choice(caption, note, yesText, noText, cancelText));
+    Prompt prompt = Prompt::messageBox(MessageIcon::Question, MessageButtons::YesNoCancel, GetString("9300004"), text,
+                                       Answer::Yes);
+    prompt.buttonTexts = {GetString("9300006"), discardText.isEmpty() ? GetString("9300007") : discardText,
+                          backText.isEmpty() ? GetString("9300008") : backText};
+    switch (dialogs().ask(owner, prompt)) {
+    case Answer::Yes: return UnsavedChoice::Save;
+    case Answer::No: return UnsavedChoice::Discard;
+    default: return UnsavedChoice::GoBack;
+    }
 }
 
 int showSiNoNotice(QWidget* owner, const QString& caption, const QString& note, const QString& okText,

@@ -38,10 +38,12 @@ void showWarningsInWindows();
 
 // frmSiNo as a yes/no question. Sets and returns DialogResult (1 yes, 2 no).
 int askSiNo(QWidget* owner, const QString& caption, const QString& note, TextTone tone = TextTone::Normal);
-// frmSiNo as a question with three answers captioned `yesText`, `noText` and `cancelText`: Yes, No
-// or Cancel (Escape answers Cancel).
-Answer askChoice(QWidget* owner, const QString& caption, const QString& note, const QString& yesText,
-                 const QString& noText, const QString& cancelText);
+// Leaving an editor, or writing a card, with unsaved edits: Save, Discard or Go back, asked in one
+// message box (Escape goes back). `discardText` and `backText` replace the last two captions where
+// the question offers something else, e.g. writing the saved version.
+enum class UnsavedChoice { Save, Discard, GoBack };
+UnsavedChoice askAboutUnsavedChanges(QWidget* owner, const QString& text, const QString& discardText = {},
+                                     const QString& backText = {});
 // frmSiNo as a one-button notice (MostraSoloOk). Sets and returns DialogResult (1 when confirmed).
 int showSiNoNotice(QWidget* owner, const QString& caption, const QString& note, const QString& okText,
                    TextTone tone = TextTone::Normal);

@@ -58,11 +58,6 @@ frmSiNo::frmSiNo(QWidget* parent) : QDialog(parent)
     setIcons({{m_picSi, AppIcon::Yes}, {m_picNo, AppIcon::No}});
     wireAnswer(ui.cmdSi, m_picSi, m_lblYes, 1);
     wireAnswer(ui.cmdNo, m_picNo, m_lblNo, 2);
-    m_cmdAnnulla = ui.cmdAnnulla;
-    m_lblAnnulla = ui.lblAnnulla;
-    setIcons({{ui.picAnnulla, AppIcon::Back}});
-    wireAnswer(ui.cmdAnnulla, ui.picAnnulla, m_lblAnnulla, 3);
-    m_cmdAnnulla->hide();
     m_lblYes->setText(GetString("0050022"));
     m_lblNo->setText(GetString("0050021"));
     if (m_lblYes->text().isEmpty()) m_lblYes->setText("Y");
@@ -100,14 +95,6 @@ void frmSiNo::MostraSoloOk(const QString& TestoOK)
     m_lblYes->setText(TestoOK);
 }
 
-void frmSiNo::showThreeAnswers(const QString& yesText, const QString& noText, const QString& cancelText)
-{
-    m_lblYes->setText(yesText);
-    m_lblNo->setText(noText);
-    m_lblAnnulla->setText(cancelText);
-    m_cmdAnnulla->show();
-}
-
 void frmSiNo::answer(int result)
 {
     m_result = result;
@@ -118,9 +105,9 @@ void frmSiNo::answer(int result)
 void frmSiNo::keyPressEvent(QKeyEvent* event)
 {
     // The focused side takes Enter and Space itself; Enter reaching the dialog answers the default,
-    // Yes. Escape gives the third answer when there is one, else No (a notice: OK).
+    // Yes. Escape answers No (a notice: OK).
     if (event->key() == Qt::Key_Escape)
-        answer(!m_cmdAnnulla->isHidden() ? 3 : m_cmdNo->isHidden() ? 1 : 2);
+        answer(m_cmdNo->isHidden() ? 1 : 2);
     else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         answer(1);
     event->accept();

@@ -1,7 +1,7 @@
 #pragma once
-// The program's own message dialog: a yes/no question, a notice with one button, or a question with
-// a third answer. Yes (or OK) has the focus when it opens; Tab moves it, Enter or Space answers the
-// focused side, Escape gives the third answer, else No (a notice: OK).
+// The program's own message dialog: a yes/no question or a notice with one button. Yes (or OK) has
+// the focus when it opens; Tab moves it, Enter or Space answers the focused side, Escape answers No
+// (a notice: OK).
 
 #include "app/Operation.h"
 
@@ -36,11 +36,7 @@ public:
     // Turns the dialog into a notice with one button captioned `TestoOK`.
     void MostraSoloOk(const QString& TestoOK);
     void Reimposta() {}
-    // Turns the dialog into a question with three answers: yes (1), no (2) and a third one (3)
-    // that Escape gives too.
-    void showThreeAnswers(const QString& yesText, const QString& noText, const QString& cancelText);
-
-    // 1 yes or OK, 2 no, 3 the third answer, 0 while unanswered; also copied to the shared DialogResult.
+    // 1 yes or OK, 2 no, 0 while unanswered; also copied to the shared DialogResult.
     int result() const { return m_result; }
 
 protected:
@@ -55,11 +51,9 @@ private:
     QLabel* m_lblNota = nullptr;
     QFrame* m_cmdSi = nullptr;
     QFrame* m_cmdNo = nullptr;
-    QFrame* m_cmdAnnulla = nullptr;
     QToolButton* m_picSi = nullptr;
     QToolButton* m_picNo = nullptr;
     ClickableLabel* m_lblYes = nullptr;
     ClickableLabel* m_lblNo = nullptr;
-    ClickableLabel* m_lblAnnulla = nullptr;
     int m_result = 0;
 };

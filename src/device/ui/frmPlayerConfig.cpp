@@ -40,8 +40,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 
@@ -466,22 +464,12 @@ bool frmPlayerConfig::settleUnsavedChanges(const QString& question, const QStrin
 {
     if (!isWindowModified())
         return true;
-    QMessageBox box(QMessageBox::Question, GetString("9500006"), question, QMessageBox::NoButton, this);
-    box.setObjectName("msgUnsavedChanges");
-    const auto addButton = [&box](const char* name, const QString& text, QMessageBox::ButtonRole role) {
-        QPushButton* button = box.addButton(text, role);
-        button->setObjectName(name);
-        return button;
-    };
-    QPushButton* save = addButton("cmdSave", GetString("9500003"), QMessageBox::AcceptRole);
-    QPushButton* keepSaved = addButton("cmdKeepSaved", keepSavedText, QMessageBox::DestructiveRole);
-    QPushButton* back = addButton("cmdGoBack", backText, QMessageBox::RejectRole);
-    box.setDefaultButton(save);
-    box.setEscapeButton(back);
-    execModal(&box);
-    if (box.clickedButton() == save)
-        return Save();
-    return box.clickedButton() == keepSaved;
+    switch (askAboutUnsavedChanges(this, question, keepSavedText, backText)) {
+    case UnsavedChoice::Save: return Save();
+    case UnsavedChoice::Discard: return true;
+    case UnsavedChoice::GoBack: return false;
+    }
+    return false;
 }
 
 // Escape leaves the editor as Exit does, with its questions.
@@ -497,7 +485,7 @@ void frmPlayerConfig::keyPressEvent(QKeyEvent* event)
 
 void frmPlayerConfig::closeEvent(QCloseEvent* event)
 {
-    if (!settleUnsavedChanges(GetString("9500007"), GetString("9500008"), GetString("9500009"))) {
+    if (!settleUnsavedChanges(GetString("9500007"))) {
         event->ignore();
         return;
     }

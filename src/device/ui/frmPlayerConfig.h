@@ -109,7 +109,7 @@ private:
     void showUnsafeRows(const QStringList& rows);
     // With unsaved changes, asks whether to save them first; false when the user goes back or the
     // save did not complete.
-    bool settleUnsavedChanges(const QString& question, const QString& keepSavedText, const QString& backText);
+    bool settleUnsavedChanges(const QString& question, const QString& keepSavedText = {}, const QString& backText = {});
     // The associations read afresh for the save and the report; none without inputs or database.
     std::optional<QList<InputAssociation>> reopenedAssociations();
 

@@ -654,12 +654,12 @@ bool frmPlaylistEditor::mayClose()
 {
     if (!m_session.isModified())
         return true;
-    switch (askChoice(this, GetString("9300004"), GetString("9300005"), GetString("9300006"), GetString("9300007"),
-                      GetString("9300008"))) {
-    case Answer::Yes: return saveAll();
-    case Answer::No: return true;
-    default: return false;
+    switch (askAboutUnsavedChanges(this, GetString("9300005"))) {
+    case UnsavedChoice::Save: return saveAll();
+    case UnsavedChoice::Discard: return true;
+    case UnsavedChoice::GoBack: return false;
     }
+    return false;
 }
 
 void frmPlaylistEditor::closeEvent(QCloseEvent* event)

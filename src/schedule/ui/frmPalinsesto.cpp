@@ -599,7 +599,7 @@ bool frmPalinsesto::saveDespiteOverlaps()
     }
     Prompt prompt = Prompt::messageBox(MessageIcon::Warning, MessageButtons::YesNo, GetString("9400009"),
                                        GetString("9400015") + "\r\n" + joinedLines(lines), Answer::No);
-    prompt.buttonTexts = {GetString("9400016"), GetString("9400014")};
+    prompt.buttonTexts = {GetString("9400016"), GetString("9300008")};
     return dialogs().ask(this, prompt) == Answer::Yes;
 }
 
@@ -636,28 +636,14 @@ void frmPalinsesto::releaseWorkingCopy()
     m_session.discard();
 }
 
-frmPalinsesto::Leave frmPalinsesto::askToLeave()
-{
-    Prompt prompt = Prompt::messageBox(MessageIcon::Question, MessageButtons::YesNoCancel, GetString("9400010"),
-                                       GetString("9400011"), Answer::Yes);
-    prompt.buttonTexts = {GetString("9400012"), GetString("9400013"), GetString("9400014")};
-    switch (dialogs().ask(this, prompt)) {
-    case Answer::Yes:
-        return Leave::Save;
-    case Answer::No:
-        return Leave::Discard;
-    default:
-        return Leave::GoBack;
-    }
-}
-
 void frmPalinsesto::closeEvent(QCloseEvent* event)
 {
     // After a save the connection is closed and nothing is left to ask about.
     if (!m_released && m_session.database().isOpen()) {
         commitPendingTimeEdit();
-        const Leave leave = m_session.modified() ? askToLeave() : Leave::Discard;
-        if (leave == Leave::GoBack || (leave == Leave::Save && !saveSchedule())) {
+        const UnsavedChoice leave =
+            m_session.modified() ? askAboutUnsavedChanges(this, GetString("9400011")) : UnsavedChoice::Discard;
+        if (leave == UnsavedChoice::GoBack || (leave == UnsavedChoice::Save && !saveSchedule())) {
             event->ignore();
             return;
         }

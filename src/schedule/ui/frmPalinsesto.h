@@ -98,8 +98,6 @@ private:
     bool saveSchedule();
     // Lists the segments that overlap the next one and asks whether to save all the same.
     bool saveDespiteOverlaps();
-    enum class Leave { Save, Discard, GoBack };
-    Leave askToLeave();
     // Puts a file into a place through the session and shows the message of a refusal.
     ScheduleRefusal putFile(int place, const SpotFile& file, bool playable);
     void closeLists();

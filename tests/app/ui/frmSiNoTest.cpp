@@ -1,11 +1,13 @@
 #include "app/AppState.h"
 #include "app/ui/Dialogs.h"
+#include "app/Language.h"
 #include "app/ui/frmSiNo.h"
 #include "support/TestProgram.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -143,31 +145,32 @@ TEST_F(frmSiNoTest, TheRealServiceShowsTheDialogAndSetsDialogResult)
     EXPECT_EQ(DialogResult, 2);
 }
 
-TEST_F(frmSiNoTest, AChoiceHasThreeAnswersAndEscapeGoesBack)
+TEST_F(frmSiNoTest, TheUnsavedChangesQuestionLabelsItsButtonsAndEscapeGoesBack)
 {
     setDialogService(nullptr);
     struct Case {
-        const char* act; // a control to click, or "Escape"
-        Answer answer;
+        int button; // the message box's button to click in the order shown, or -1 for Escape
+        UnsavedChoice choice;
     };
-    for (const Case& c : {Case{"lblYes", Answer::Yes}, Case{"picNo", Answer::No}, Case{"cmdAnnulla", Answer::Cancel},
-                          Case{"lblAnnulla", Answer::Cancel}, Case{"Escape", Answer::Cancel}}) {
-        QTimer::singleShot(0, [&c] {
+    for (const Case& c : {Case{0, UnsavedChoice::Save}, Case{1, UnsavedChoice::Discard}, Case{2, UnsavedChoice::GoBack},
+                          Case{-1, UnsavedChoice::GoBack}}) {
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<frmSiNo*>(w); d && d->isVisible()) {
-                    EXPECT_EQ(d->findChild<QLabel*>("lblYes")->text(), "Save");
-                    EXPECT_EQ(d->findChild<QLabel*>("lblNo")->text(), "Discard");
-                    EXPECT_EQ(d->findChild<QLabel*>("lblAnnulla")->text(), "Go back");
-                    if (QString(c.act) == "Escape")
-                        QTest::keyClick(d, Qt::Key_Escape);
+                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                    const QList<QMessageBox::StandardButton> order = {QMessageBox::Yes, QMessageBox::No,
+                                                                      QMessageBox::Cancel};
+                    for (QMessageBox::StandardButton b : order)
+                        captions << box->button(b)->text();
+                    if (c.button < 0)
+                        QTest::keyClick(box, Qt::Key_Escape);
                     else
-                        QTest::mouseClick(d->findChild<QWidget*>(c.act), Qt::LeftButton, {}, QPoint(2, 2));
+                        box->button(order[c.button])->click();
                 }
         });
-        EXPECT_EQ(askChoice(nullptr, "Caption", "Note", "Save", "Discard", "Go back"), c.answer) << c.act;
+        EXPECT_EQ(askAboutUnsavedChanges(nullptr, "Note", {}, "Cancel"), c.choice) << c.button;
+        EXPECT_EQ(captions, (QStringList{GetString("9300006"), GetString("9300007"), "Cancel"}));
     }
-    frmSiNo plain;
-    EXPECT_TRUE(plain.findChild<QWidget*>("cmdAnnulla")->isHidden()); // a yes/no question has two answers
 }
 
 } // namespace

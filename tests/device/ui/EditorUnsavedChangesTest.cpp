@@ -5,9 +5,8 @@
 #include "support/ui/Windows.h"
 #include "device/ui/InputArea.h"
 
-#include <QMessageBox>
+#include <QMap>
 #include <QPointer>
-#include <QPushButton>
 #include <optional>
 #include <QRadioButton>
 #include <QSlider>
@@ -36,14 +35,20 @@ protected:
     // Answers the unsaved-changes question with one of its buttons and records what it showed.
     void answerUnsaved(const char* button)
     {
-        dialogs->onModal([this, button](QDialog* d) {
-            question = {d->windowTitle(), qobject_cast<QMessageBox*>(d)->text()};
-            for (const char* name : {"cmdSave", "cmdKeepSaved", "cmdGoBack"})
-                question << d->findChild<QPushButton*>(name)->text();
-            d->findChild<QPushButton*>(button)->click();
-        });
+        const QMap<QString, Answer> answers = {
+            {"cmdSave", Answer::Yes}, {"cmdKeepSaved", Answer::No}, {"cmdGoBack", Answer::Cancel}};
+        dialogs->answer(answers.value(button));
+        unsavedPrompt = dialogs->prompts().size();
     }
-    QStringList question; // title, text and the three buttons of the last unsaved-changes question
+    // The title, text and captions of the unsaved-changes question answered last.
+    QStringList question()
+    {
+        if (unsavedPrompt >= dialogs->prompts().size())
+            return {};
+        const Prompt& asked = dialogs->prompts()[unsavedPrompt];
+        return QStringList{asked.title, asked.text} + asked.buttonTexts;
+    }
+    qsizetype unsavedPrompt = 0;
     QString savedVolume() const { return readDeviceParameter(configTxt(), "LOUT"); }
     QString cardVolume() const { return readDeviceParameter(program.path("Card/Config.txt"), "LOUT"); }
 };
@@ -135,7 +140,7 @@ TEST_F(EditorUnsavedChangesTest, WriteWithUnsavedChangesAsksFirst)
         dialogs->lenient(); // the write's closing notice
         click(editor, "picRecordFlash");
 
-        EXPECT_EQ(question, (QStringList{T("9500006"), T("9500001") + "\n\n" + T("9500002"), T("9500003"),
+        EXPECT_EQ(question(), (QStringList{T("9300004"), T("9500001") + "\n\n" + T("9500002"), T("9300006"),
                                          T("9500004"), T("9500005")}));
         EXPECT_EQ(QFile::exists(program.path("Card/Config.txt")), c.written);
         if (c.written) {
@@ -187,7 +192,7 @@ TEST_F(EditorUnsavedChangesTest, ExitWithUnsavedChangesAsksFirst)
             dialogs->answer(*c.exit);
         editor->close(); // the close box; Exit closes the same way
 
-        EXPECT_EQ(question, (QStringList{T("9500006"), T("9500007"), T("9500003"), T("9500008"), T("9500009")}));
+        EXPECT_EQ(question(), (QStringList{T("9300004"), T("9500007"), T("9300006"), T("9300007"), T("9300008")}));
         EXPECT_TRUE(dialogs->scriptUsedUp());
         EXPECT_EQ(dialogs->texts().contains(T("0040017") + "\r\n" + T("0040018") + "\r\n" + T("0040019") + "\r\n"
                                             + T("0040020")),
@@ -206,8 +211,7 @@ TEST_F(EditorUnsavedChangesTest, EscapeLeavesAsExitDoesAndAsksFirst)
     child<QSlider>(editor, "sliVolume")->setValue(child<QSlider>(editor, "sliVolume")->value() + 1);
     answerUnsaved("cmdGoBack");
     QTest::keyClick(editor, Qt::Key_Escape);
-    EXPECT_EQ(dialogs->modalScreens(), QStringList{"msgUnsavedChanges"});
-    EXPECT_TRUE(dialogs->prompts().isEmpty());
+    EXPECT_EQ(dialogs->titles(), QStringList{T("9300004")}) << "only the unsaved-changes question";
     EXPECT_TRUE(editor->isVisible());
 }
 

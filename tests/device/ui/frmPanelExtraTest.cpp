@@ -111,7 +111,7 @@ TEST_F(frmPanelExtraTest, OpensTranslatedWithTheSensorGroupInInputsMode)
     EXPECT_EQ(dialog.windowTitle(), "Panel Player extra parameters");
     EXPECT_EQ(child<QLabel>(&dialog, "lblParametriIR")->text(), "IR sensor");
     EXPECT_EQ(child<QLabel>(&dialog, "lblDescrizione_2")->text(), "Monitor mode"); // MOMD, Tag 93
-    EXPECT_EQ(bridge(&dialog)->text(), "Bridge mode"); // a check box keeps its caption
+    EXPECT_EQ(bridge(&dialog)->text(), "Bridge mode (translated)"); // a check box with a Tag is translated too
     EXPECT_TRUE(shown(&dialog, "picIR"));
     EXPECT_FALSE(shown(&dialog, "imgHelp"));
     EXPECT_FALSE(bridge(&dialog)->isChecked());

@@ -556,11 +556,10 @@ TEST_P(EditorCloseTest, UnsavedChangesAreSavedDiscardedOrKeptAsTheUserAnswers)
     closeEditor(by);
     ASSERT_GE(dialogs->prompts().size(), 1);
     const Prompt& asked = dialogs->prompts()[0];
-    EXPECT_EQ(asked.kind, Prompt::Kind::Question);
+    EXPECT_EQ(asked.kind, Prompt::Kind::MessageBox);
     EXPECT_EQ(asked.title, T("9300004"));
     EXPECT_EQ(asked.text, T("9300005"));
-    EXPECT_EQ((QStringList{asked.yesText, asked.noText, asked.cancelText}),
-              (QStringList{T("9300006"), T("9300007"), T("9300008")}));
+    EXPECT_EQ(asked.buttonTexts, (QStringList{T("9300006"), T("9300007"), T("9300008")}));
     const bool goesBack = answer == Answer::Cancel;
     EXPECT_EQ(editor->isVisible(), goesBack);
     EXPECT_EQ(hub->isVisible(), !goesBack);

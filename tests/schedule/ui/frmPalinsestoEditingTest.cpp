@@ -106,10 +106,10 @@ TEST_P(LeaveWithEditsTest, UnsavedEditsAreSavedThrownAwayOrKeptAsTheUserAnswers)
 
     ASSERT_EQ(dialogs->prompts().size(), 1);
     const Prompt& asked = dialogs->prompts().first();
-    EXPECT_EQ(asked.title, T("9400010"));
+    EXPECT_EQ(asked.title, T("9300004"));
     EXPECT_EQ(asked.text, T("9400011"));
     EXPECT_EQ(asked.buttons, MessageButtons::YesNoCancel);
-    EXPECT_EQ(asked.buttonTexts, (QStringList{T("9400012"), T("9400013"), T("9400014")}));
+    EXPECT_EQ(asked.buttonTexts, (QStringList{T("9300006"), T("9300007"), T("9300008")}));
     EXPECT_EQ(closed(), c.closes);
     EXPECT_EQ(hub->isHidden(), !c.closes);
     if (c.saved)
@@ -176,7 +176,7 @@ TEST_F(EditingTest, AStartTimeBeingTypedCountsAsAnEditWhenLeaving)
     QTest::keyClicks(minutes, "45");
     QTest::keyClick(minutes, Qt::Key_Escape);
     EXPECT_TRUE(closed());
-    ASSERT_EQ(dialogs->titles(), QStringList{T("9400010")});
+    ASSERT_EQ(dialogs->titles(), QStringList{T("9300004")});
     EXPECT_EQ(rowsOf(savedDb(), "SELECT * FROM [HEAD]", "StartTime"), QStringList{"00:00:00"});
 }
 
@@ -188,7 +188,7 @@ TEST_F(EditingTest, AFailedSaveFromTheQuestionKeepsTheEditorOpen)
     ASSERT_TRUE(QDir().mkdir(savedDb()));
     dialogs->answer(Answer::Yes).answer(Answer::Ok);
     click("picAnnulla");
-    EXPECT_EQ(dialogs->titles(), (QStringList{T("9400010"), T("0140044")}));
+    EXPECT_EQ(dialogs->titles(), (QStringList{T("9300004"), T("0140044")}));
     EXPECT_FALSE(closed());
     EXPECT_TRUE(editor->isWindowModified());
     EXPECT_EQ(segments(), QStringList{"0|00:00:00"});
@@ -324,7 +324,7 @@ TEST_F(EditingTest, PlayTimesShowAndASegmentThatRunsIntoTheNextIsMarkedReportedA
     ASSERT_EQ(dialogs->prompts().size(), 1);
     EXPECT_EQ(dialogs->prompts().first().title, T("9400009"));
     EXPECT_EQ(dialogs->prompts().first().text, T("9400015") + "\r\n00.00: " + sentence);
-    EXPECT_EQ(dialogs->prompts().first().buttonTexts, (QStringList{T("9400016"), T("9400014")}));
+    EXPECT_EQ(dialogs->prompts().first().buttonTexts, (QStringList{T("9400016"), T("9300008")}));
     EXPECT_FALSE(closed());
     EXPECT_TRUE(rowsOf(savedDb(), "SELECT * FROM [HEAD]", "StartTime").isEmpty());
 

@@ -109,7 +109,7 @@ TEST_F(PalinsestoTest, CancelLeavesTheSavedScheduleAsItWasAndRemovesTheWorkingCo
     EXPECT_FALSE(hub->isHidden()) << "the player configuration editor comes back";
     EXPECT_EQ(bytesOf(savedDb()), saved);
     EXPECT_EQ(projectFiles(), QStringList{"scheduler.mdb"});
-    EXPECT_EQ(dialogs->titles(), QStringList{T("9400010")});
+    EXPECT_EQ(dialogs->titles(), QStringList{T("9300004")});
 }
 
 // ---- segments ----
