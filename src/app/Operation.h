@@ -44,7 +44,7 @@ struct Prompt {
                                            // (Yes, No, Cancel); empty = the toolkit's
     QString startFolder;                   // pickers
     QString filter;                        // PickOpenFile, e.g. "Playlists (*.m3u *.txt)"
-    // A question with three answers: the captions of Yes, No and Cancel (empty: yes and no).
+    // A question's own captions of Yes, No and Cancel (empty yes: yes and no; empty cancel: two answers).
     QString yesText, noText, cancelText;
 
     static Prompt question(const QString& caption, const QString& text, TextTone tone = TextTone::Normal);

@@ -146,7 +146,7 @@ public:
         dialog.setNotaTone(prompt.tone);
         if (prompt.kind == Prompt::Kind::Notice)
             dialog.MostraSoloOk(prompt.okText);
-        else if (!prompt.cancelText.isEmpty())
+        else if (!prompt.yesText.isEmpty())
             dialog.showThreeAnswers(prompt.yesText, prompt.noText, prompt.cancelText);
         dialog.exec();
         if (dialog.result() == 3)

@@ -105,7 +105,7 @@ void frmSiNo::showThreeAnswers(const QString& yesText, const QString& noText, co
     m_lblYes->setText(yesText);
     m_lblNo->setText(noText);
     m_lblAnnulla->setText(cancelText);
-    m_cmdAnnulla->show();
+    m_cmdAnnulla->setVisible(!cancelText.isEmpty());
 }
 
 void frmSiNo::answer(int result)

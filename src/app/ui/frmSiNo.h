@@ -36,8 +36,8 @@ public:
     // Turns the dialog into a notice with one button captioned `TestoOK`.
     void MostraSoloOk(const QString& TestoOK);
     void Reimposta() {}
-    // Turns the dialog into a question with three answers: yes (1), no (2) and a third one (3)
-    // that Escape gives too.
+    // Gives the answers their own captions: yes (1), no (2) and, when `cancelText` is not empty, a
+    // third one (3) that Escape gives too.
     void showThreeAnswers(const QString& yesText, const QString& noText, const QString& cancelText);
 
     // 1 yes or OK, 2 no, 3 the third answer, 0 while unanswered; also copied to the shared DialogResult.
