@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -25,15 +26,19 @@ struct LanguageCache {
     IniText ini;
 };
 
-const IniText* parsedLanguageFile(const QString& path)
+// Operations on threads of their own (a write to several cards at once) look texts up together:
+// each keeps the parse it was given while another thread replaces the cached one.
+std::shared_ptr<const LanguageCache> parsedLanguageFile(const QString& path)
 {
-    static std::optional<LanguageCache> cache;
+    static std::mutex lock;
+    static std::shared_ptr<const LanguageCache> cache;
     auto bytes = readTextBytes(path);
     if (!bytes)
         return nullptr;
+    const std::lock_guard<std::mutex> locked(lock);
     if (!cache || cache->path != path || cache->content != *bytes)
-        cache = LanguageCache{path, *bytes, IniText::fromText(decodeText(*bytes))};
-    return &cache->ini;
+        cache = std::make_shared<const LanguageCache>(LanguageCache{path, *bytes, IniText::fromText(decodeText(*bytes))});
+    return cache;
 }
 
 } // namespace
@@ -49,7 +54,8 @@ bool isItalianItalyLocale()
 QString ReadLanguageValue(const QString& file, const QString& section, const QString& key,
                           const QString& defaultValue)
 {
-    const IniText* ini = parsedLanguageFile(file);
+    const std::shared_ptr<const LanguageCache> parsed = parsedLanguageFile(file);
+    const IniText* ini = parsed ? &parsed->ini : nullptr;
     QString value = ini ? ini->value(section, key).value_or(QString()).left(kLanguageValueLimit) : QString();
     if (value.size() == kLanguageValueLimit && value.back().isHighSurrogate())
         value.chop(1); // the cut never splits a character written as two UTF-16 units

@@ -482,15 +482,19 @@ void CardWriter::verify()
     }
 }
 
-QString verificationLine(const CardWriteOutcome& outcome)
+} // namespace
+
+QString CardWriteOutcome::verificationLine() const
 {
-    switch (outcome.verification) {
-    case CardWriteOutcome::Verification::Passed: return GetString("9200003").arg(outcome.filesWritten);
+    switch (verification) {
+    case CardWriteOutcome::Verification::Passed: return GetString("9200003").arg(filesWritten);
     case CardWriteOutcome::Verification::NotRun: return GetString("9200004");
     case CardWriteOutcome::Verification::Failed: break;
     }
     return {};
 }
+
+namespace {
 
 CardWriteOutcome CardWriter::finish()
 {
@@ -524,8 +528,8 @@ CardWriteOutcome CardWriter::finish()
     } else if (m_host.cancelled()) {
         m_outcome.status = CardWriteStatus::Cancelled;
         m_host.notice(GetString("0070005"), GetString("0070007"), GetString("0140022"), TextTone::Attention);
-    } else {
-        m_host.notice(GetString("0070023"), GetString("0070024") + crlf() + crlf() + verificationLine(m_outcome),
+    } else if (m_request.announceSuccess) {
+        m_host.notice(GetString("0070023"), GetString("0070024") + crlf() + crlf() + m_outcome.verificationLine(),
                       GetString("0140022"));
     }
     return m_outcome;
@@ -612,15 +616,24 @@ CardWriteOutcome writeCard(const CardWriteRequest& request, OperationHost& host)
 QList<CardWriteOutcome> writeCards(const QList<CardWriteRequest>& requests,
                                    const std::function<OperationHost&(int)>& hostFor)
 {
-    QList<CardWriteOutcome> outcomes(requests.size());
     if (requests.isEmpty())
-        return outcomes;
+        return {};
     const CardWriteRequest& first = requests.first();
     if (first.releaseInputDatabase)
         first.releaseInputDatabase();
     const CardWritePlan plan = planCardWrite(first);
+    const QList<CardWriteOutcome> outcomes = writePlannedCards(requests, plan, hostFor);
+    if (first.reacquireInputDatabase)
+        first.reacquireInputDatabase();
+    return outcomes;
+}
+
+QList<CardWriteOutcome> writePlannedCards(const QList<CardWriteRequest>& requests, const CardWritePlan& plan,
+                                          const std::function<OperationHost&(int)>& hostFor)
+{
+    QList<CardWriteOutcome> outcomes(requests.size());
     if (requests.size() == 1) {
-        outcomes[0] = writePlannedCard(first, plan, hostFor(0));
+        outcomes[0] = writePlannedCard(requests.first(), plan, hostFor(0));
     } else {
         std::vector<std::thread> workers;
         for (qsizetype i = 0; i < requests.size(); ++i)
@@ -628,8 +641,6 @@ QList<CardWriteOutcome> writeCards(const QList<CardWriteRequest>& requests,
         for (std::thread& worker : workers)
             worker.join();
     }
-    if (first.reacquireInputDatabase)
-        first.reacquireInputDatabase();
     return outcomes;
 }
 

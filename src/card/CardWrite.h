@@ -51,6 +51,9 @@ struct CardWriteRequest {
     bool verify = true;             // read every written file back from the card
     // Called with the card's folder after the flush, before the read-back.
     std::function<void(const QString&)> beforeVerify;
+    // Off when the caller tells the user itself that the card is written (the window offers to
+    // eject the card there).
+    bool announceSuccess = true;
 
     static CardWriteRequest forProject(const ProjectRecord& project, const QString& cardPath);
 };
@@ -85,6 +88,8 @@ struct CardWriteOutcome {
     qint64 bytesFree = 0;
     Verification verification = Verification::NotRun;
     bool succeeded() const { return status == CardWriteStatus::Written; }
+    // The success notice's last line: how many files the read-back found equal, or that it did not run.
+    QString verificationLine() const;
     // One line for a summary of several cards: the card and how its write ended.
     QString summary() const;
     // The outcome in the shape every operation reports.
@@ -126,6 +131,11 @@ CardWriteOutcome writeCard(const CardWriteRequest& request, OperationHost& host)
 // outcomes are in the order of the requests, which differ only in their cards and verification.
 QList<CardWriteOutcome> writeCards(const QList<CardWriteRequest>& requests,
                                    const std::function<OperationHost&(int)>& hostFor);
+
+// The cards' part of writeCards, for a caller that planned on its own thread (the window reads the
+// databases on its thread and writes the cards on workers).
+QList<CardWriteOutcome> writePlannedCards(const QList<CardWriteRequest>& requests, const CardWritePlan& plan,
+                                          const std::function<OperationHost&(int)>& hostFor);
 
 // The card name of a database row must be a plain MP3 file name, and its FileName a plain file name.
 bool isUsableCardRow(const QString& alias, const QString& fileName);

@@ -129,7 +129,7 @@ RemovalResult detach(const QDBusConnection& bus, const CardDevice& card)
             return {RemovalResult::Status::Ejected, {}};
     }
     if (refusal.type() == QDBusMessage::ErrorMessage)
-        return failureOf(refusal);
+        return {RemovalResult::Status::Unmounted, refusal.errorMessage()};
     return {RemovalResult::Status::Ejected, {}};
 }
 

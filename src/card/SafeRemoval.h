@@ -6,7 +6,8 @@
 #include <QString>
 
 struct RemovalResult {
-    enum class Status { Ejected, NotRemovable, ServiceAbsent, Failed };
+    // Unmounted: the drive refused to power off after the card was unmounted; the card is safe to pull out.
+    enum class Status { Ejected, Unmounted, NotRemovable, ServiceAbsent, Failed };
     Status status;
     QString message; // the disk service's (or the bus's) own words when it refused or failed; empty otherwise
 };

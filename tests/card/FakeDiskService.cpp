@@ -89,16 +89,26 @@ class DriveAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool Ejectable READ ejectable)
     Q_PROPERTY(bool CanPowerOff READ canPowerOff)
 public:
-    DriveAdaptor(QObject* object, const FakeDisk& disk, CallLog& log) : QDBusAbstractAdaptor(object), m_disk(disk), m_log(log) {}
+    DriveAdaptor(QObject* object, const FakeDisk& disk, CallLog& log, const QString& connectionName)
+        : QDBusAbstractAdaptor(object), m_disk(disk), m_log(log), m_connectionName(connectionName) {}
     bool removable() const { return m_disk.removable; }
     bool ejectable() const { return m_disk.ejectable; }
     bool canPowerOff() const { return m_disk.canPowerOff; }
 public slots:
-    void PowerOff(const QVariantMap&) { m_log.add("PowerOff " + m_disk.name); }
+    void PowerOff(const QVariantMap&, const QDBusMessage& call)
+    {
+        m_log.add("PowerOff " + m_disk.name);
+        if (m_disk.powerOffError.isEmpty())
+            return;
+        call.setDelayedReply(true);
+        QDBusConnection(m_connectionName)
+            .send(call.createErrorReply("org.freedesktop.UDisks2.Error.Failed", m_disk.powerOffError));
+    }
     void Eject(const QVariantMap&) { m_log.add("Eject " + m_disk.name); }
 private:
     FakeDisk m_disk;
     CallLog& m_log;
+    QString m_connectionName;
 };
 
 } // namespace
@@ -155,7 +165,7 @@ FakeDiskService::FakeDiskService(const QString& busAddress, const QList<FakeDisk
         QObject* block = exportObject(BlockPrefix + disk.name);
         new BlockAdaptor(block, disk);
         new FilesystemAdaptor(block, disk, m_state->log, m_state->connectionName);
-        new DriveAdaptor(exportObject(DrivePrefix + disk.name), disk, m_state->log);
+        new DriveAdaptor(exportObject(DrivePrefix + disk.name), disk, m_state->log, m_state->connectionName);
         blocks.append(QDBusObjectPath(BlockPrefix + disk.name));
     }
     new ManagerAdaptor(exportObject("/org/freedesktop/UDisks2/Manager"), blocks);

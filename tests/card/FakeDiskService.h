@@ -32,6 +32,7 @@ struct FakeDisk {
     bool canPowerOff = true;
     bool ejectable = false;
     QString unmountError;     // when set, Unmount fails as busy with this message
+    QString powerOffError;    // when set, PowerOff fails with this message
 };
 
 class FakeDiskService {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <functional>
 
+struct CardWriteOutcome;
 class DbConnection;
 class QWidget;
 class RowSet;
@@ -35,6 +36,11 @@ struct InputDatabaseHandOver {
 // true when every file is on the card.
 bool writeCardFromEditor(QWidget* editor, const InputDatabaseHandOver& inputs = {},
                          std::function<void()> AggiornaPercorsoMemoryCard = {});
+
+// The notice that the card is written. When the read-back passed and the card is on a removable
+// drive it offers to eject the card (unmount it and power its drive off) and says how that went;
+// otherwise it says the card is flushed and can be removed.
+void announceCardWritten(QWidget* owner, const CardWriteOutcome& outcome);
 
 // The erase button: the card selection when no card is chosen yet, then eraseCard on CardPath.
 void eraseCardFromEditor(QWidget* editor, std::function<void()> AggiornaPercorsoMemoryCard = {});

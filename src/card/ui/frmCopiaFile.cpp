@@ -17,7 +17,10 @@
 #include "media/ui/Mp3FolderBrowser.h"
 #include "media/ui/PreviewChannel.h"
 
+#include "ui_frmCopiaFile.h"
+
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -28,71 +31,35 @@
 
 namespace {
 constexpr int kFormNumber = 18;
-
-
-QListWidget* fileList(QWidget* parent, const QString& name)
-{
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    return list;
-}
 } // namespace
 
 frmCopiaFile::frmCopiaFile(QWidget* parent) : Screen("frmCopiaFile", parent)
 {
     BusyCursor busy;
-    setWindowTitle("Manual file copy");
+    Ui::frmCopiaFile ui;
+    ui.setupUi(this);
+    m_browser = ui.mp3Browser;
+    m_browser->setPathLabelName("lblDirectoryMp3");
+    m_filMemoryCard = ui.filMemoryCard;
+    m_lblSpazioLibero = ui.lblSpazioLibero;
+    m_cmdAggiungiFile = ui.cmdAggiungiFile;
+    auto* cmdAggiungiTuttiFiles = ui.cmdAggiungiTuttiFiles;
+    auto* cmdRimuoviFile = ui.cmdRimuoviFile;
+    auto* cmdRimuoviTuttiFile = ui.cmdRimuoviTuttiFile;
+    auto* picSi = ui.picSi;
+    auto* lblYes = ui.lblYes;
+    auto* picHelp = ui.picHelp;
+    setIcons({{m_cmdAggiungiFile, AppIcon::Forward}, {cmdAggiungiTuttiFiles, AppIcon::Add},
+              {cmdRimuoviFile, AppIcon::Remove}, {cmdRimuoviTuttiFile, AppIcon::Erase}, {picSi, AppIcon::Yes},
+              {picHelp, AppIcon::Help}});
 
-    m_browser = new Mp3FolderBrowser(this, "lblDirectoryMp3");
-    m_filMemoryCard = fileList(this, "filMemoryCard");
-    m_lblSpazioLibero = new QLabel(this);
-    m_lblSpazioLibero->setObjectName("lblSpazioLibero");
-
-    m_fileInfo = new FileInfoPanel(FileInfoScreen::CopiaFile, this, "shafraFileInfo", "6", "5");
-    m_cmdPlayFileSx = makePictureButton(this, "cmdPlayFileSx", appIcon(AppIcon::Play), {}, 24);
-    auto* cmdStopFileSx = makePictureButton(this, "cmdStopFileSx", appIcon(AppIcon::Stop), {}, 24);
+    m_fileInfo = new FileInfoPanel(FileInfoScreen::CopiaFile, ui.fileInfoPlace, "shafraFileInfo", "6", "5");
+    ui.fileInfoLayout->addWidget(m_fileInfo);
+    m_cmdPlayFileSx = makePictureButton(m_fileInfo, "cmdPlayFileSx", appIcon(AppIcon::Play), {}, 24);
+    auto* cmdStopFileSx = makePictureButton(m_fileInfo, "cmdStopFileSx", appIcon(AppIcon::Stop), {}, 24);
     m_fileInfo->footer()->addWidget(m_cmdPlayFileSx);
     m_fileInfo->footer()->addWidget(cmdStopFileSx);
     m_fileInfo->footer()->addStretch();
-
-    m_cmdAggiungiFile = makePictureButton(this, "cmdAggiungiFile", appIcon(AppIcon::Forward), {}, 32);
-    auto* cmdAggiungiTuttiFiles = makePictureButton(this, "cmdAggiungiTuttiFiles", appIcon(AppIcon::Add), {}, 32);
-    auto* cmdRimuoviFile = makePictureButton(this, "cmdRimuoviFile", appIcon(AppIcon::Remove), {}, 32);
-    auto* cmdRimuoviTuttiFile = makePictureButton(this, "cmdRimuoviTuttiFile", appIcon(AppIcon::Erase), {}, 32);
-    auto* picSi = makePictureButton(this, "picSi", appIcon(AppIcon::Yes), {}, 32);
-    auto* lblYes = makeButtonLabel(this, "lblYes", "Close", "1");
-    auto* picHelp = makePictureButton(this, "picHelp", appIcon(AppIcon::Help), {}, 28);
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(makeHeading(this, "lblFileMp3", "MP3 files of the folder", "3"));
-    left->addWidget(m_browser, 1);
-    left->addWidget(m_fileInfo);
-    auto* middle = new QVBoxLayout;
-    middle->addStretch();
-    for (QToolButton* button : {m_cmdAggiungiFile, cmdAggiungiTuttiFiles})
-        middle->addWidget(button);
-    middle->addSpacing(24);
-    for (QToolButton* button : {cmdRimuoviFile, cmdRimuoviTuttiFile})
-        middle->addWidget(button);
-    middle->addStretch();
-    auto* right = new QVBoxLayout;
-    right->addWidget(makeHeading(this, "lblFileMemoryCard", "MP3 files on the memory card", "4"));
-    right->addWidget(m_filMemoryCard, 1);
-    right->addWidget(m_lblSpazioLibero);
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addLayout(middle);
-    columns->addLayout(right, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(picHelp);
-    buttons->addStretch();
-    buttons->addWidget(picSi);
-    buttons->addWidget(lblYes);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns, 1);
-    layout->addLayout(buttons);
-    resize(820, 560);
 
     m_cmdAggiungiFile->hide();
     m_fileInfo->setAddButton(m_cmdAggiungiFile);
@@ -124,8 +91,19 @@ frmCopiaFile::frmCopiaFile(QWidget* parent) : Screen("frmCopiaFile", parent)
     cmdAggiungiTuttiFiles->setToolTip(GetString("0180013"));
     cmdRimuoviFile->setToolTip(GetString("0180009"));
     cmdRimuoviTuttiFile->setToolTip(GetString("0180011"));
+    keepTitleWhole();
     UpdateCardView();
     setMp3Folder(lastMp3Folder());
+}
+
+void frmCopiaFile::keepTitleWhole()
+{
+    // Room for the title bar's icon and buttons beside the title.
+    constexpr int kTitleBarRoom = 200;
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + kTitleBarRoom;
+    setMinimumWidth(std::max(minimumSizeHint().width(), titleWidth));
 }
 
 void frmCopiaFile::setMp3Folder(const QString& folder) { m_browser->setFolder(folder); }

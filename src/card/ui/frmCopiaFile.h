@@ -37,6 +37,8 @@ private:
     QString selectedSource() const;
     void pickedFileChanged();
     void reportCopyFailures(const OperationReport& report);
+    // The window is never narrower than its title (and the title bar's buttons) needs.
+    void keepTitleWhole();
 
     Mp3FolderBrowser* m_browser = nullptr;
     QListWidget* m_filMemoryCard = nullptr;

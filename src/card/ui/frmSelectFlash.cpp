@@ -15,6 +15,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
+
+QStringList MoreCardPaths;
 
 namespace {
 constexpr int kFormNumber = 6;
@@ -32,6 +35,8 @@ frmSelectFlash::frmSelectFlash(QWidget* parent, const DriveLookupRoots& roots) :
     m_cmdFlash = ui.cmdFlash;
     // Without a card the chooser still opens: "Other folder..." is the way on, and lblNoCard says so.
     m_lblNoCard = ui.lblNoCard;
+    m_lblMoreCards = ui.lblMoreCards;
+    m_lstCards = ui.lstCards;
     setIcons({{ui.picOpen, AppIcon::Open}, {ui.picAltraCartella, AppIcon::Folder}, {ui.picOk, AppIcon::Yes},
               {ui.picCancel, AppIcon::No}});
     connect(ui.picOpen, &QToolButton::clicked, this, &frmSelectFlash::Explore);
@@ -47,7 +52,11 @@ frmSelectFlash::frmSelectFlash(QWidget* parent, const DriveLookupRoots& roots) :
     TranslateForm(this, kFormNumber);
     ui.picAltraCartella->setToolTip(GetString("0060008"));
     CardSelectionCancelled = false;
-    m_cmdFlash->addItems(RemovableDrives(roots).cards());
+    m_lblMoreCards->setText(GetString("9200054"));
+    m_lblMoreCards->hide();
+    m_lstCards->hide();
+    for (const QString& card : RemovableDrives(roots).cards())
+        addCard(card);
     m_lblNoCard->setText(GetString("0060009"));
     m_lblNoCard->setVisible(m_cmdFlash->count() == 0);
     // Once shown, the line keeps its room when it goes, so the buttons below do not move.
@@ -66,12 +75,29 @@ QStringList frmSelectFlash::entries() const
     return list;
 }
 
+void frmSelectFlash::addCard(const QString& card)
+{
+    m_cmdFlash->addItem(card);
+    auto* item = new QListWidgetItem(card, m_lstCards);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    const bool several = m_lstCards->count() > 1;
+    m_lblMoreCards->setVisible(several);
+    m_lstCards->setVisible(several);
+}
+
 void frmSelectFlash::Ok()
 {
     const QString chosen = m_cmdFlash->currentText();
     if (chosen.isEmpty())
         return;
     CardPath = chosen;
+    MoreCardPaths.clear();
+    for (int i = 0; i < m_lstCards->count(); ++i) {
+        const QListWidgetItem* item = m_lstCards->item(i);
+        if (item->checkState() == Qt::Checked && item->text() != chosen)
+            MoreCardPaths << item->text();
+    }
     if (AggiornaPercorsoMemoryCard)
         AggiornaPercorsoMemoryCard();
     accept();
@@ -96,7 +122,7 @@ void frmSelectFlash::ChooseOtherFolder()
         return;
     const QString entry = AddBackslash(folder);
     if (m_cmdFlash->findText(entry) < 0)
-        m_cmdFlash->addItem(entry);
+        addCard(entry);
     m_cmdFlash->setCurrentIndex(m_cmdFlash->findText(entry));
     m_lblNoCard->hide();
 }

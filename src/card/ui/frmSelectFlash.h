@@ -12,6 +12,10 @@
 
 class QComboBox;
 class QLabel;
+class QListWidget;
+
+// The cards ticked in the selection besides CardPath: the write button writes to them too.
+extern QStringList MoreCardPaths;
 
 class frmSelectFlash : public ModalScreen {
     Q_OBJECT
@@ -31,10 +35,14 @@ public:
 private:
     QComboBox* m_cmdFlash = nullptr;
     QLabel* m_lblNoCard = nullptr; // shown while no card is listed
+    QLabel* m_lblMoreCards = nullptr;
+    QListWidget* m_lstCards = nullptr; // shown while two or more cards are listed
+
+    void addCard(const QString& card);
 };
 
 // Shows the card selection over `requester`, which is shown again when it closes. OK sets
-// CardPath and calls `AggiornaPercorsoMemoryCard` when given; Cancel sets CardSelectionCancelled.
+// CardPath and MoreCardPaths and calls `AggiornaPercorsoMemoryCard` when given; Cancel sets CardSelectionCancelled.
 // Returns true when a card was chosen with OK.
 bool openCardSelection(QWidget* requester, std::function<void()> AggiornaPercorsoMemoryCard = {});
 

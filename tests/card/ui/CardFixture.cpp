@@ -5,6 +5,7 @@
 #include "app/Ini.h"
 #include "app/TextFile.h"
 #include "card/RemovableDrives.h"
+#include "card/ui/frmSelectFlash.h"
 #include "project/PlayerModel.h"
 #include "project/ProjectFolder.h"
 
@@ -98,7 +99,11 @@ void CardTest::SetUp()
     QDir().mkpath(musicFolder());
 }
 
-void CardTest::TearDown() { resetDriveLookupRoots(); }
+void CardTest::TearDown()
+{
+    resetDriveLookupRoots();
+    MoreCardPaths.clear();
+}
 
 void CardTest::fakeCardReader(bool holdingCard)
 {

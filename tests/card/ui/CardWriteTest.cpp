@@ -1,15 +1,18 @@
 // The card write: for a project of every kind the card holds exactly the files of the card layout
 // with the project's bytes; failures of every kind are reported by name and lose nothing.
 #include "CardFixture.h"
+#include "FakeDiskService.h"
 
 #include "app/Database.h"
 #include "app/RowSet.h"
 #include "card/ui/CardActions.h"
 #include "card/DiskSpace.h"
+#include "card/SafeRemoval.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 #include <QDateTime>
@@ -837,6 +840,96 @@ TEST_F(CardWriteTest, TheWindowKeepsProcessingEventsWhileTheWriteButtonCopies)
     EXPECT_EQ(ticksWhenLetIn, 3);
     EXPECT_EQ(cardContents().value("Analyzer.mp3"), "ANALYZER");
     EXPECT_EQ(cardContents().value("Config.txt"), bytesOf(projectPath("Config.txt")));
+}
+
+struct EjectCase {
+    const char* name;
+    std::optional<FakeDisk> card; // none: no disk service on the bus
+    QList<Answer> answers;        // to the success notice, then to the ejection's notice
+    QStringList calls;
+    QString lastText;             // the last notice's text, from its start
+};
+
+TEST_F(CardWriteTest, AGoodWriteOffersToEjectACardOfARemovableDrive)
+{
+    makePlaylistProject();
+    Project = project;
+    CardPath = cardFolder();
+    FakeDisk card;
+    card.name = "sdb1";
+    card.mountPoint = QDir::cleanPath(cardFolder());
+    FakeDisk refusingPowerOff = card;
+    refusingPowerOff.powerOffError = "the drive is in use";
+    FakeDisk busy = card;
+    busy.unmountError = "target is busy";
+    FakeDisk fixed = card;
+    fixed.removable = fixed.canPowerOff = false;
+    const QList<EjectCase> cases = {
+        {"eject chosen", card, {Answer::Yes, Answer::Ok}, {"Unmount sdb1", "PowerOff sdb1"}, T("9200050")},
+        {"power-off refused after the unmount", refusingPowerOff, {Answer::Yes, Answer::Ok},
+         {"Unmount sdb1", "PowerOff sdb1"}, T("9200052")},
+        {"unmount refused", busy, {Answer::Yes, Answer::Ok}, {"Unmount sdb1"}, T("9200051").arg("target is busy")},
+        {"OK chosen", card, {Answer::No}, {}, T("0070024")},
+        {"fixed drive", fixed, {Answer::Ok}, {}, T("9200010")},
+        {"no disk service", std::nullopt, {Answer::Ok}, {}, T("9200010")},
+    };
+    PrivateBus bus;
+    const QString client = "card-write-eject";
+    QDBusConnection::connectToBus(bus.address(), client);
+    setDiskServiceBus(client);
+    for (const EjectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<FakeDiskService> service;
+        if (c.card)
+            service.emplace(bus.address(), QList<FakeDisk>{*c.card});
+        ASSERT_TRUE(QDir(cardFolder()).removeRecursively() && QDir().mkpath(cardFolder()));
+        for (Answer answer : c.answers)
+            dialogs->answer(answer);
+        const qsizetype earlier = dialogs->texts().size();
+        QWidget editor;
+
+        EXPECT_TRUE(writeCardFromEditor(&editor));
+
+        const QStringList texts = dialogs->texts().mid(earlier);
+        EXPECT_EQ(service ? service->calls() : QStringList(), c.calls);
+        ASSERT_EQ(texts.size(), c.answers.size());
+        EXPECT_TRUE(texts.last().startsWith(c.lastText)) << texts.last().toStdString();
+        EXPECT_EQ(cardContents().value("P01-002.mp3"), "MP3-Y");
+    }
+    resetDiskServiceBus();
+    QDBusConnection::disconnectFromBus(client);
+}
+
+TEST_F(CardWriteTest, TheWriteGoesToEveryTickedCardAndSumsUpEachOne)
+{
+    makePlaylistProject();
+    Project = project;
+    fakeCardReader();
+    const QString gone = work.path() + "/gone/";
+    ASSERT_TRUE(QDir().mkpath(gone));
+    bool listShownForOneCard = true;
+    dialogs
+        ->onModal([&](QDialog* d) {
+            auto* cards = d->findChild<QListWidget*>("lstCards");
+            listShownForOneCard = cards->isVisibleTo(d);
+            QTest::mouseClick(d->findChild<QWidget*>("lblAltraCartella"), Qt::LeftButton); // chooses `gone`
+            EXPECT_TRUE(cards->isVisibleTo(d));
+            cards->findItems(cardFolder(), Qt::MatchExactly).value(0)->setCheckState(Qt::Checked);
+            QDir(gone).removeRecursively(); // taken out before the write
+            QTest::mouseClick(d->findChild<QWidget*>("lblOk"), Qt::LeftButton);
+        })
+        .choose(gone)
+        .answer(Answer::Ok);
+    QWidget editor;
+
+    EXPECT_FALSE(writeCardFromEditor(&editor));
+
+    EXPECT_FALSE(listShownForOneCard);
+    EXPECT_EQ(CardPath, gone);
+    EXPECT_EQ(MoreCardPaths, QStringList{cardFolder()});
+    EXPECT_EQ(cardContents().value("P01-002.mp3"), "MP3-Y");
+    EXPECT_EQ(dialogs->texts().value(1),
+              QStringList({T("9200053"), gone + ": " + T("0040048"), cardFolder() + ": " + T("9200005")}).join("\r\n")) << dialogs->texts().join('|').toStdString();
 }
 
 TEST_F(CardWriteTest, TheWriteButtonStopsWhenTheSelectionIsCancelled)
