@@ -301,7 +301,8 @@ void frmPlayerConfig::fitToCaptions(QGroupBox* section)
     QFont title = section->font();
     title.setBold(true); // the screen's style sheet
     const int titleWidth = QFontMetrics(title).horizontalAdvance(section->title()) + kTitleRoom;
-    section->setMinimumWidth(std::max(section->minimumWidth(), titleWidth));
+    // The frame's own least width counts its choices' new least widths and its margins.
+    section->setMinimumWidth(std::max({section->minimumWidth(), titleWidth, section->minimumSizeHint().width()}));
 }
 
 void frmPlayerConfig::applySerialTexts()

@@ -186,7 +186,6 @@ protected:
 // Captions that lack room today in screens whose owners are fixing them, by language and
 // "screen: control". An entry that fits again fails the test too, so the list only shrinks.
 const QMap<QString, QStringList> kAwaitingRoom = {
-    {"Italiano.lan", {"frmPlayerConfig: fraMICP"}},
 };
 
 TEST_F(TextRoomTest, EveryCaptionHasRoomInEveryLanguage)
