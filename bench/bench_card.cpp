@@ -14,7 +14,7 @@
 //   bench_card [--runs=N] [--folder=DIR]      DIR holds the sources, the image and the mount point
 #include "app/Database.h"
 #include "app/Helpers.h"
-#include "app/TerminalHost.h"
+#include "support/QuietHost.h"
 #include "card/CardWrite.h"
 #include "card/DiskSpace.h"
 #include "project/PlayerModel.h"
@@ -38,15 +38,6 @@
 namespace {
 
 int g_runs = 3;
-
-class SilentHost : public TerminalHost {
-public:
-    SilentHost() : TerminalHost(m_sink, "bench") {}
-
-private:
-    QString m_text;
-    QTextStream m_sink{&m_text};
-};
 
 bool run(const QString& program, const QStringList& args)
 {
@@ -199,7 +190,7 @@ WriteTimes writeProject(const BenchProject& project, const BenchCard& card)
     QElapsedTimer timer;
     qint64 flushed = 0;
     request.beforeVerify = [&](const QString&) { flushed = timer.nsecsElapsed(); };
-    SilentHost host;
+    QuietHost host;
     timer.start();
     const CardWritePlan plan = planCardWrite(request);
     const qint64 planned = timer.nsecsElapsed();
@@ -305,7 +296,7 @@ int main(int argc, char** argv)
             run("sync", {"-f", projects});
             plain.push_back(double(timer.nsecsElapsed()) / 1e9);
             warm({card.path()});
-            SilentHost host;
+            QuietHost host;
             timer.start();
             const CardReadBack result = copyCardProject(card.path(), projects, "Copy", host);
             ours.push_back(double(timer.nsecsElapsed()) / 1e9);

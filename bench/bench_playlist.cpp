@@ -8,7 +8,7 @@
 #include "app/AppState.h"
 #include "app/Database.h"
 #include "app/ProgramFolder.h"
-#include "app/TerminalHost.h"
+#include "support/QuietHost.h"
 #include "project/PlayerModel.h"
 #include "playlist/PlaylistDb.h"
 #include "playlist/PlaylistExport.h"
@@ -30,15 +30,6 @@ constexpr int kShared = 250;
 QTemporaryDir* g_root = nullptr;
 
 // The operation's steps and questions go nowhere; a question is answered no.
-class SilentHost : public TerminalHost {
-public:
-    SilentHost() : TerminalHost(m_sink, "bench") {}
-
-private:
-    QString m_text;
-    QTextStream m_sink{&m_text};
-};
-
 QString projectFolder() { return g_root->path() + "/Project"; }
 QString musicFolder() { return g_root->path() + "/Music"; }
 
@@ -81,7 +72,7 @@ bool makeMusic()
 
 void SavePlaylists(benchmark::State& state)
 {
-    SilentHost host;
+    QuietHost host;
     const PlaylistExportSettings settings{projectFolder(), PlayerModel(PlayerType::Replay, 0, 5).playlistLayout(), 1};
     for (auto _ : state) {
         if (!savePlaylistsOfProject(settings, host).succeeded())

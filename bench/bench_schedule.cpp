@@ -5,7 +5,7 @@
 //
 //   bench_schedule [benchmark options]
 #include "app/ProgramFolder.h"
-#include "app/TerminalHost.h"
+#include "support/QuietHost.h"
 #include "project/PlayerModel.h"
 #include "report/ScheduleReport.h"
 #include "schedule/ScheduleDb.h"
@@ -30,15 +30,6 @@ QString g_projectFolder;
 QString g_filledSchedule;
 
 // The operation's steps and questions go nowhere; a question is answered no.
-class SilentHost : public TerminalHost {
-public:
-    SilentHost() : TerminalHost(m_sink, "bench") {}
-
-private:
-    QString m_text;
-    QTextStream m_sink{&m_text};
-};
-
 bool makeFilledSchedule(const QString& file)
 {
     QFile::remove(file);
@@ -86,7 +77,7 @@ void WholeSave(benchmark::State& state)
     for (auto _ : state) {
         ScheduleDb db;
         openFilled(state, db);
-        SilentHost host;
+        QuietHost host;
         ScheduleExportOptions options;
         options.projectFolder = g_projectFolder;
         options.form = PlayerModel(PlayerType::Replay, 0, 3).scheduleForm();
