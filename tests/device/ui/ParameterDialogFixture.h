@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 
 class ParameterDialogTest : public ::testing::Test {
 protected:
@@ -98,6 +99,17 @@ protected:
         // A check box answers to clicks on its box and caption only, which sit at its left.
         const bool checkBox = qobject_cast<QCheckBox*>(w);
         QTest::mouseClick(w, Qt::LeftButton, {}, checkBox ? QPoint(8, w->height() / 2) : w->rect().center());
+    }
+    // Every way to leave a parameter dialog without saving: its Cancel picture and caption, the close
+    // box and Escape.
+    static QList<std::function<void(QDialog*)>> waysToCancel()
+    {
+        return {
+            [](QDialog* d) { click(d, "picCancel"); },
+            [](QDialog* d) { click(d, "lblCanc"); },
+            [](QDialog* d) { d->close(); },
+            [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); },
+        };
     }
     static bool shown(QWidget* dialog, const QString& name)
     {

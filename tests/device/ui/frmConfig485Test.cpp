@@ -348,12 +348,7 @@ TEST_F(frmConfig485Test, OtherPlayersLeaveConfigCfgAndTheFlagAlone)
 TEST_F(frmConfig485Test, CancelAndTheCloseBoxWriteNothingAndShowTheEditorAgain)
 {
     writeProjectFile("Config.txt", {"[Config]", "CMBR=1"});
-    const std::function<void(QDialog*)> ways[] = {
-        [](QDialog* d) { click(d, "picCancel"); },
-        [](QDialog* d) { click(d, "lblCanc"); },
-        [](QDialog* d) { d->close(); },
-        [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); },
-    };
+    const auto ways = waysToCancel();
     for (const auto& way : ways) {
         editor.hide();
         dialogs->onModal([&](QDialog* d) {

@@ -309,12 +309,7 @@ TEST_F(frmTempiFadeTest, ArrowsStepTheirBoxBetweenOneAndThirty)
 TEST_F(frmTempiFadeTest, CancelAndTheCloseBoxWriteNothing)
 {
     writeProjectFile("Config.txt", {"[Config]", "LMP3=3"});
-    const std::function<void(QDialog*)> ways[] = {
-        [](QDialog* d) { click(d, "picCancel"); },
-        [](QDialog* d) { click(d, "lblCanc"); },
-        [](QDialog* d) { d->close(); },
-        [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); },
-    };
+    const auto ways = waysToCancel();
     for (const auto& way : ways) {
         editor.hide();
         dialogs->onModal([&](QDialog* d) {
